@@ -1,0 +1,67 @@
+// Start-up, frame and shutdown.
+#include "app/demo.h"
+
+#include <memory>
+
+#include "app/demo_clock.h"
+#include "app/gl_window.h"
+#include "app/loading_screen.h"
+#include "app/report.h"
+#include "app/scene_list.h"
+#include "pak/pak.h"
+#include "scenes/scene_helper.h"
+#include "timeline/part_dispatcher.h"
+
+namespace {
+
+constexpr const char* kProjectFile = "Moonshale.vxp";
+
+std::unique_ptr<PartDispatcher> dispatcher;
+
+void requestQuit() { GLWindow::setQuit(true); }
+
+// The 3D scene host arrives with the 3D scenes; until then a list that names scenes is refused.
+void addHostedScenes() {
+  for (const SceneListEntry& entry : readSceneList())
+    reportError("Scene %s (%s) needs the 3D scene host, which this build does not have", entry.name.c_str(),
+                entry.script.c_str());
+}
+
+}  // namespace
+
+void startDemo(const DemoSettings& settings) {
+  Pak_open();
+  if (settings.capture) GLWindow::createHidden(settings.width, settings.height);
+  else GLWindow::create(settings.width, settings.height, 32, 60, true);
+
+  ProjectHooks hooks;
+  hooks.setStartOffset = DemoClock::setStartOffset;
+  hooks.requestQuit = requestQuit;
+  dispatcher = std::make_unique<PartDispatcher>(hooks);
+
+  auto helper = std::make_unique<SceneHelper>();
+  SceneHelper* helperScene = helper.get();
+  const std::uint32_t fontBase = showLoadingScreen();
+  addHostedScenes();
+  helper->prepare();
+  dispatcher->addScene(std::move(helper));
+  helperScene->setFont("Arial", std::int32_t(fontBase));
+
+  dispatcher->loadProject(kProjectFile);
+  if (settings.startOverride) {
+    dispatcher->overrideStartOffset(*settings.startOverride);
+    DemoClock::setStartOffset(*settings.startOverride);
+  }
+  dispatcher->start();
+  DemoClock::reset();
+}
+
+PartDispatcher& demoDispatcher() { return *dispatcher; }
+
+void runDemoFrame() { dispatcher->run(DemoClock::demoTime()); }
+
+void shutdownDemo() {
+  Pak_close();
+  dispatcher.reset();
+  GLWindow::destroy();
+}

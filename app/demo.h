@@ -1,0 +1,22 @@
+// The program's main body: start-up in its fixed order, the frame, and shutdown. The player
+// and the capture program share it; they differ only in the window they ask for and in the
+// clock that drives each frame.
+#pragma once
+
+#include <optional>
+
+class PartDispatcher;
+
+struct DemoSettings {
+  bool capture = false;  // hidden window of the given size, no sound device
+  int width = 640, height = 480;
+  std::optional<float> startOverride;  // play from here instead of the project's start offset
+};
+
+// Start-up steps: archive, window, dispatcher and scenes, loading screen, scene list,
+// project (and song), textures, dispatcher start, music timer, clock reset.
+void startDemo(const DemoSettings& settings);
+PartDispatcher& demoDispatcher();
+// One frame at the clock's current demo time: dispatcher run (the swap is the caller's).
+void runDemoFrame();
+void shutdownDemo();

@@ -1,0 +1,41 @@
+// The one window's OpenGL side: the process-wide quit flag, the viewport size that the 2D and
+// 3D passes read, the initial OpenGL state and the extension check (multitexture with at least
+// two units, separate specular colour). Creating the window itself is the platform's job
+// (app/gl_window_create.cpp).
+#pragma once
+
+#include <GL/gl.h>
+
+namespace GLWindow {
+
+using TextureUnitFunction = void (*)(GLenum unit);
+using ProcAddressFunction = void* (*)(const char* name);
+
+bool quit();
+void setQuit(bool quit);
+bool isActive();
+void setActive(bool active);
+
+// Records the size and sets glViewport(0, 0, width, height).
+void resize(int width, int height);
+float viewportWidth();
+float viewportHeight();
+
+void setInitialState();
+// Reads GL_EXTENSIONS; fatal "Multitexture support needed!" with fewer than two texture units.
+void checkExtensions(ProcAddressFunction procAddress);
+bool multitexture();
+int textureUnits();
+bool separateSpecular();
+TextureUnitFunction activeTexture();
+TextureUnitFunction clientActiveTexture();
+
+// Creation and tear-down through the platform layer (linked into the programs only).
+void create(int width, int height, int bits, int refresh, bool fullScreen);
+void createHidden(int width, int height);
+// Handles at most one pending window message; a quit message sets the quit flag.
+void handleOneMessage();
+void swap();
+void destroy();
+
+}  // namespace GLWindow

@@ -1,0 +1,16 @@
+// The scene list "data\standard_scenes.vxs": one hosted 3D scene per line, "name script".
+// Leading blanks are ignored; blank lines and lines starting with "//" are skipped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SceneListEntry {
+  std::string name;
+  std::string script;
+};
+
+constexpr const char* kSceneListFile = "data\\standard_scenes.vxs";
+
+// Reads the list; a missing file gives an empty list.
+std::vector<SceneListEntry> readSceneList(const char* fileName = kSceneListFile);

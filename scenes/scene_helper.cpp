@@ -1,0 +1,124 @@
+// The 2D scene.
+#include "scenes/scene_helper.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "app/gl_window.h"
+#include "app/report.h"
+
+namespace {
+
+void begin2D() {
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_ALWAYS);
+}
+
+void end2D() {
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+}
+
+// Normal transparency below 1, additive below 2, darkening (multiply by 1 - colour) above.
+void setBlendMode(float mode) {
+  if (mode < 1) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  else if (mode < 2) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+}
+
+void drawQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+  glBegin(GL_POLYGON);
+  glVertex2f(x0, y0);
+  glVertex2f(x1, y1);
+  glVertex2f(x2, y2);
+  glVertex2f(x3, y3);
+  glEnd();
+}
+
+// Karaoke highlight: the text pixels marked in the stencil left of k inside the fixed band
+// y -0.5..0 turn light red.
+void drawKaraokeBand(float karaoke) {
+  const float k = -1 + 2 * karaoke;
+  glColor4f(1, 0.4f, 0.4f, 1);
+  glStencilFunc(GL_EQUAL, 1, 1);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  drawQuad(-1, -0.5f, -1, 0, k, 0, k, -0.5f);
+  glDisable(GL_STENCIL_TEST);
+}
+
+}  // namespace
+
+SceneHelper::SceneHelper() : Scene("SceneHelper") {
+  addFunction(fadeScreen, "fadeScreen");
+  addFunction(setViewport, "setViewport");
+  addFunction(setViewportPixels, "setViewportPixels");
+  addFunction(clearBuffers, "clearBuffers");
+  addFunction(drawWindowsFont, "drawWindowsFont");
+}
+
+void SceneHelper::setFont(const char* name, std::int32_t displayListBase) {
+  fontName_ = name ? name : "";
+  fontBase_ = displayListBase;
+}
+
+void fadeScreen(Scene&, float, const void* const* args) {
+  const float opacity = argFloat(args, 3);
+  if (opacity <= 0) return;
+  setBlendMode(float(int(argFloat(args, 4))));
+  begin2D();
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(argFloat(args, 0), argFloat(args, 1), argFloat(args, 2), opacity);
+  drawQuad(-1, -1, -1, 1, 1, 1, 1, -1);
+  end2D();
+}
+
+void setViewport(Scene&, float, const void* const* args) {
+  const float w = GLWindow::viewportWidth(), h = GLWindow::viewportHeight();
+  glViewport(int(w * (argFloat(args, 0) + 1) * 0.5f), int(h * (argFloat(args, 1) + 1) * 0.5f),
+             int(w * argFloat(args, 2) * 0.5f), int(h * argFloat(args, 3) * 0.5f));
+}
+
+void setViewportPixels(Scene&, float, const void* const* args) {
+  glViewport(int(argFloat(args, 0)), int(argFloat(args, 1)), int(argFloat(args, 2)), int(argFloat(args, 3)));
+}
+
+void clearBuffers(Scene&, float, const void* const* args) {
+  const int mask = int(argFloat(args, 0));
+  glClearColor(0, 0, 0, 0);
+  glClearStencil(0);
+  GLbitfield bits = 0;
+  if (mask & 1) bits |= GL_COLOR_BUFFER_BIT;
+  if (mask & 2) bits |= GL_DEPTH_BUFFER_BIT;
+  if (mask & 4) bits |= GL_STENCIL_BUFFER_BIT;
+  glClear(bits);
+}
+
+void drawWindowsFont(Scene& scene, float, const void* const* args) {
+  const auto& helper = static_cast<const SceneHelper&>(scene);
+  if (helper.fontBase() == -1) reportError("Load font with loadWindowsFont");
+  const char* text = argText(args, 0);
+  const float karaoke = argFloat(args, 7);
+  if (karaoke >= 0) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  begin2D();
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(argFloat(args, 3), argFloat(args, 4), argFloat(args, 5), argFloat(args, 6));
+  glRasterPos2f(argFloat(args, 1), argFloat(args, 2));
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(GLuint(helper.fontBase() - 32));
+  glCallLists(GLsizei(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+  glPopAttrib();
+  end2D();
+  if (karaoke >= 0) drawKaraokeBand(karaoke);
+}

@@ -1,0 +1,31 @@
+// The built-in 2D scene "SceneHelper": clears, fades, viewports, bitmaps, screen grabs and
+// text lines with the karaoke highlight. Each function draws at once in normalized device
+// coordinates (the matrices are identity), sets the state it needs and restores the depth
+// state it changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "timeline/scene.h"
+
+class SceneHelper : public Scene {
+ public:
+  SceneHelper();
+
+  // Set at start-up from the loading screen's font.
+  void setFont(const char* name, std::int32_t displayListBase);
+  std::int32_t fontBase() const { return fontBase_; }
+  const std::string& fontName() const { return fontName_; }
+
+ private:
+  std::int32_t fontBase_ = -1;
+  std::string fontName_;
+};
+
+// The exported functions, callable directly (tests) as well as through the function table.
+void fadeScreen(Scene& scene, float partTime, const void* const* args);
+void setViewport(Scene& scene, float partTime, const void* const* args);
+void setViewportPixels(Scene& scene, float partTime, const void* const* args);
+void clearBuffers(Scene& scene, float partTime, const void* const* args);
+void drawWindowsFont(Scene& scene, float partTime, const void* const* args);

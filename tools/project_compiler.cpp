@@ -1,0 +1,403 @@
+// The project compiler.
+#include "tools/project_compiler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <sstream>
+
+#include "timeline/part.h"
+#include "timeline/part_dispatcher.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = kTimelineNameSize - 1;
+
+struct SourceParameter {
+  std::string name;
+  int type = 0;
+  double constant = 0, frequency = 0, amplitude = 0, offset = 0, phase = 0;
+  std::vector<std::pair<double, double>> keys;
+  double minimum = -1000, maximum = 1000;
+  std::string text;
+};
+
+struct SourceCall {
+  std::string scene, function;
+  std::vector<SourceParameter> parameters;
+  int line = 0;
+};
+
+struct SourcePart {
+  std::string name = "0";
+  double start = 0, duration = 0, offset = 0, speed = 1;
+  int priority = 0;
+  bool enabled = true;
+  std::vector<SourceCall> calls;
+};
+
+struct Project {
+  double start = 0, end = 0;
+  std::string song;
+  std::vector<SourcePart> parts;
+};
+
+// Splits a line into words; a quoted text is one word (quotes kept so it is recognised).
+std::vector<std::string> tokenize(const std::string& line, std::string& error) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    if (line[i] == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) {
+        error = "unterminated text";
+        return {};
+      }
+      words.push_back(line.substr(i, close - i + 1));
+      i = close + 1;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+    words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+class Compiler {
+ public:
+  explicit Compiler(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  CompileResult run(const std::string& source) {
+    std::istringstream in(source);
+    std::string text;
+    while (std::getline(in, text)) {
+      ++line_;
+      std::string error;
+      const auto words = tokenize(text, error);
+      if (!error.empty()) fail(error);
+      else if (!words.empty()) statement(words);
+    }
+    if (!sawEnd_) fail("the project needs an \"end\" time");
+    if (project_.parts.size() >= std::size_t(kMaxProjectParts)) fail("a project holds at most 999 parts");
+    CompileResult result;
+    result.errors = errors_;
+    if (errors_.empty()) result.bytes = write();
+    return result;
+  }
+
+ private:
+  void fail(const std::string& message) {
+    errors_.push_back(fileName_ + ":" + std::to_string(line_) + ": " + message);
+  }
+
+  std::optional<double> number(const std::string& word) {
+    std::string w = word;
+    if (!w.empty() && w.back() == 's') w.pop_back();
+    char* endPtr = nullptr;
+    const double v = std::strtod(w.c_str(), &endPtr);
+    if (w.empty() || *endPtr != '\0' || !std::isfinite(v)) {
+      fail("\"" + word + "\" is not a number");
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  double secondsPerBeat() const { return 60.0 / tempo_; }
+
+  // A point in time: seconds, or bar:beat counted from 1.
+  std::optional<double> time(const std::string& word) {
+    const auto colon = word.find(':');
+    if (colon == std::string::npos) return number(word);
+    if (tempo_ <= 0) {
+      fail("bar:beat times need a \"tempo\" first");
+      return std::nullopt;
+    }
+    const auto bar = number(word.substr(0, colon));
+    const auto beat = number(word.substr(colon + 1));
+    if (!bar || !beat) return std::nullopt;
+    return ((*bar - 1) * beatsPerBar_ + (*beat - 1)) * secondsPerBeat();
+  }
+
+  // A length at words[i]: seconds, or "N bars" / "N beats". Advances i past what it used.
+  std::optional<double> length(const std::vector<std::string>& words, std::size_t& i) {
+    if (i >= words.size()) {
+      fail("a length is missing");
+      return std::nullopt;
+    }
+    const auto n = number(words[i++]);
+    if (!n) return std::nullopt;
+    if (i < words.size() && (words[i] == "bars" || words[i] == "bar" || words[i] == "beats" || words[i] == "beat")) {
+      if (tempo_ <= 0) {
+        fail("lengths in bars or beats need a \"tempo\" first");
+        return std::nullopt;
+      }
+      const bool bars = words[i][2] == 'r';
+      ++i;
+      return *n * (bars ? beatsPerBar_ : 1) * secondsPerBeat();
+    }
+    return n;
+  }
+
+  bool checkText(const std::string& text, const char* what) {
+    if (text.size() > kMaxLine) {
+      fail(std::string(what) + " is longer than 127 characters");
+      return false;
+    }
+    if (text.find_first_of("\r\n") != std::string::npos) {
+      fail(std::string(what) + " must stay on one line");
+      return false;
+    }
+    return true;
+  }
+
+  void statement(const std::vector<std::string>& w) {
+    const std::string& key = w[0];
+    if (key == "version") {
+      if (w.size() != 2 || w[1] != kProjectVersion) fail(std::string("the version must be ") + kProjectVersion);
+    } else if (key == "start" || key == "end") {
+      if (w.size() != 2) return fail("\"" + key + "\" takes one time");
+      const auto t = time(w[1]);
+      if (!t) return;
+      (key == "start" ? project_.start : project_.end) = *t;
+      sawEnd_ |= key == "end";
+    } else if (key == "tempo") {
+      if (w.size() < 2 || w.size() > 3) return fail("\"tempo\" takes beats per minute and optionally beats per bar");
+      const auto bpm = number(w[1]);
+      if (bpm && *bpm <= 0) return fail("the tempo must be positive");
+      if (bpm) tempo_ = *bpm;
+      if (w.size() == 3)
+        if (const auto b = number(w[2])) beatsPerBar_ = *b;
+    } else if (key == "song") {
+      if (w.size() != 2) return fail("\"song\" takes one file name");
+      if (checkText(w[1], "the song name")) project_.song = w[1];
+    } else if (key == "part") {
+      partStatement(w);
+    } else if (w.size() == 1 && key.find('.') != std::string::npos) {
+      callStatement(key);
+    } else {
+      parameterStatement(w);
+    }
+  }
+
+  void partStatement(const std::vector<std::string>& w) {
+    SourcePart part;
+    std::size_t i = 1;
+    if (i < w.size() && w[i] == "at") ++i;
+    if (i >= w.size()) return fail("a part needs a start time");
+    const auto start = time(w[i++]);
+    if (!start) return;
+    part.start = *start;
+    if (i >= w.size() || w[i] != "for") return fail("a part needs \"for LENGTH\" after its start");
+    ++i;
+    const auto dur = length(w, i);
+    if (!dur) return;
+    if (*dur <= 0) return fail("a part's length must be positive");
+    part.duration = *dur;
+    while (i < w.size()) {
+      const std::string& opt = w[i++];
+      if (opt == "disabled") {
+        part.enabled = false;
+        continue;
+      }
+      if (i >= w.size()) return fail("\"" + opt + "\" needs a value");
+      const std::string& value = w[i++];
+      if (opt == "priority") {
+        const auto p = number(value);
+        if (!p) return;
+        if (*p < -128 || *p > 127 || *p != std::floor(*p)) return fail("a priority is a whole number from -128 to 127");
+        part.priority = int(*p);
+      } else if (opt == "offset") {
+        const auto t = number(value);
+        if (!t) return;
+        part.offset = *t;
+      } else if (opt == "speed") {
+        const auto s = number(value);
+        if (!s) return;
+        part.speed = *s;
+      } else if (opt == "name") {
+        if (checkText(value, "a part name")) part.name = value;
+      } else {
+        return fail("unknown part option \"" + opt + "\"");
+      }
+    }
+    project_.parts.push_back(part);
+  }
+
+  void callStatement(const std::string& word) {
+    if (project_.parts.empty()) return fail("a call must follow a \"part\"");
+    const auto dot = word.find('.');
+    SourceCall call;
+    call.scene = word.substr(0, dot);
+    call.function = word.substr(dot + 1);
+    call.line = line_;
+    if (call.scene.empty() || call.function.empty()) return fail("a call is written Scene.function");
+    if (project_.parts.back().calls.size() == 255) return fail("a part holds at most 255 calls");
+    if (!checkText(call.scene, "a scene name") || !checkText(call.function, "a function name")) return;
+    project_.parts.back().calls.push_back(call);
+  }
+
+  bool keys(const std::vector<std::string>& w, std::size_t& i, SourceParameter& p) {
+    while (i < w.size() && w[i] != "range") {
+      const auto arrow = w[i].find("->");
+      if (arrow == std::string::npos) {
+        fail("a key is written TIME->VALUE");
+        return false;
+      }
+      const auto t = number(w[i].substr(0, arrow));
+      const auto v = number(w[i].substr(arrow + 2));
+      if (!t || !v) return false;
+      p.keys.emplace_back(*t, *v);
+      ++i;
+    }
+    if (p.keys.empty() || p.keys.size() > 255) {
+      fail("keyed parameters need 1 to 255 keys");
+      return false;
+    }
+    for (std::size_t k = 1; k < p.keys.size(); ++k)
+      if (p.keys[k].first <= p.keys[k - 1].first) {
+        fail("key times must ascend");
+        return false;
+      }
+    return true;
+  }
+
+  void parameterStatement(const std::vector<std::string>& w) {
+    if (project_.parts.empty() || project_.parts.back().calls.empty())
+      return fail("\"" + w[0] + "\" is neither a statement nor a parameter of a call");
+    auto& call = project_.parts.back().calls.back();
+    if (call.parameters.size() == kMaxCallParameters)
+      return fail("a call takes at most 9 parameters");
+    if (w.size() < 2) return fail("parameter \"" + w[0] + "\" has no value");
+    SourceParameter p;
+    p.name = w[0];
+    if (!checkText(p.name, "a parameter name")) return;
+    std::size_t i = 1;
+    const std::string& kind = w[i++];
+    if (kind.front() == '"') {
+      p.type = int(ParameterType::Text);
+      p.text = kind.substr(1, kind.size() - 2);
+      if (!checkText(p.text, "a text value")) return;
+    } else if (kind == "linear" || kind == "spline") {
+      p.type = int(kind == "linear" ? ParameterType::Linear : ParameterType::Spline);
+      if (!keys(w, i, p)) return;
+    } else if (kind == "sine") {
+      p.type = int(ParameterType::Sine);
+      double* fields[] = {&p.frequency, &p.amplitude, &p.offset, &p.phase};
+      for (double* f : fields) {
+        if (i >= w.size()) return fail("sine takes FREQ AMP OFFSET PHASE");
+        const auto v = number(w[i++]);
+        if (!v) return;
+        *f = *v;
+      }
+    } else {
+      const auto v = number(kind);
+      if (!v) return;
+      p.constant = *v;
+    }
+    if (i < w.size() && w[i] == "range") {
+      if (i + 3 != w.size()) return fail("\"range\" takes MIN MAX");
+      const auto lo = number(w[i + 1]), hi = number(w[i + 2]);
+      if (!lo || !hi) return;
+      p.minimum = *lo;
+      p.maximum = *hi;
+      i += 3;
+    }
+    if (i != w.size()) return fail("unexpected \"" + w[i] + "\"");
+    call.parameters.push_back(p);
+  }
+
+  // --- writing ---------------------------------------------------------------------------
+  std::vector<unsigned char> out_;
+  void line(const std::string& s) {
+    out_.insert(out_.end(), s.begin(), s.end());
+    out_.push_back('\r');
+    out_.push_back('\n');
+  }
+  void f64(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+  }
+  void i32(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<unsigned char>(std::uint32_t(v) >> (8 * i)));
+  }
+  void u8(int v) { out_.push_back(static_cast<unsigned char>(v)); }
+
+  std::vector<unsigned char> write() {
+    auto parts = project_.parts;
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const SourcePart& a, const SourcePart& b) { return a.start < b.start; });
+    line(kProjectVersion);
+    line("");
+    f64(project_.start);
+    line("GenericDemoEngine.vxm");
+    f64(0);
+    f64(project_.end);
+    f64(0);
+    line(project_.song);
+    i32(0);
+    i32(0);
+    i32(std::int32_t(parts.size()));
+    for (const auto& part : parts) {
+      line(part.name);
+      i32(0);
+      f64(part.start);
+      f64(part.offset);
+      f64(part.duration);
+      u8(part.priority & 0xff);
+      u8(0);
+      u8(1);
+      f64(part.speed);
+      u8(part.enabled ? 1 : 0);
+      u8(int(part.calls.size()));
+      for (const auto& call : part.calls) {
+        line(call.scene);
+        line(call.function);
+        u8(int(call.parameters.size()));
+        for (const auto& p : call.parameters) writeParameter(p);
+      }
+    }
+    return out_;
+  }
+
+  void writeParameter(const SourceParameter& p) {
+    line(p.name);
+    u8(p.type);
+    f64(p.constant);
+    f64(p.frequency);
+    f64(p.amplitude);
+    f64(p.offset);
+    f64(p.phase);
+    u8(int(p.keys.size()));
+    for (const auto& k : p.keys) {
+      f64(k.first);
+      f64(k.second);
+    }
+    f64(p.minimum);
+    f64(p.maximum);
+    line(p.text);
+  }
+
+  std::string fileName_;
+  int line_ = 0;
+  std::vector<std::string> errors_;
+  Project project_;
+  double tempo_ = 0, beatsPerBar_ = 4;
+  bool sawEnd_ = false;
+};
+
+}  // namespace
+
+CompileResult compileProjectSource(const std::string& source, const std::string& fileName) {
+  return Compiler(fileName).run(source);
+}

@@ -1,0 +1,31 @@
+// Compiles the readable project source to the binary project file the engine loads.
+//
+// Source format (one statement per line; "#" starts a comment; blank lines are ignored):
+//   version 1.10                  optional, the only version there is
+//   start 0                       start offset (a time)
+//   end 32                        end time (a time)
+//   tempo 140 [4]                 beats per minute [and beats per bar] for bar:beat times
+//   song test.sim                 song file (omit for a silent production)
+//   part [at] TIME for LENGTH [priority P] [offset T] [speed S] [name N] [disabled]
+//     Scene.function              starts a call of the current part
+//       name VALUE                a parameter of the current call; VALUE is one of
+//         3.5                         constant
+//         "some text"                 text
+//         linear R->V R->V ...        linear keys (R relative time 0..1 across the part)
+//         spline R->V R->V ...        spline keys
+//         sine FREQ AMP OFFSET PHASE  sine wave (cycles per part, phase in degrees)
+//       followed optionally by "range MIN MAX" (default -1000 1000).
+// Times: seconds ("12.5" or "12.5s") or bar:beat counted from 1 ("5:1" is the start of bar 5,
+// "5:2.5" half a beat later). Lengths: seconds, "N bars" or "N beats".
+// Parts are written sorted by start time (stable), as the engine expects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CompileResult {
+  std::vector<unsigned char> bytes;
+  std::vector<std::string> errors;  // "FILE:LINE: message"
+};
+
+CompileResult compileProjectSource(const std::string& source, const std::string& fileName);
