@@ -1,0 +1,98 @@
+// Parsing the capture program's options.
+#include "capture/capture_options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  double dw, dh;
+  if (!parseNumber(text.substr(0, x), dw) || !parseNumber(text.substr(x + 1), dh)) return false;
+  if (dw < 16 || dh < 16 || dw > 8192 || dh > 8192 || dw != std::floor(dw) || dh != std::floor(dh)) return false;
+  w = int(dw);
+  h = int(dh);
+  return true;
+}
+
+bool parseTimes(const std::string& text, std::vector<double>& times) {
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    double t;
+    if (!parseNumber(item, t)) return false;
+    times.push_back(t);
+  }
+  return !times.empty();
+}
+
+}  // namespace
+
+const char* captureUsage() {
+  return "usage: tavo-capture [options]\n"
+         "Renders the production frame by frame at a fixed rate, with its soundtrack.\n"
+         "  --video FILE     H.264/AAC MP4 (default tavo.mp4 when no output is named)\n"
+         "  --frames DIR     one PNG per frame: DIR/frame_000000.png ...\n"
+         "  --at T[,T...]    with --frames: only the frames nearest these demo times\n"
+         "  --wav FILE       the soundtrack, 44100 Hz, 16-bit, stereo\n"
+         "  --fps N          frames per second (default 60)\n"
+         "  --start SEC      first demo time (default the project's start offset)\n"
+         "  --end SEC        last demo time (default the project's end time)\n"
+         "  --size WxH       frame size (default 640x480)\n"
+         "  --help, --version\n";
+}
+
+bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      o.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      o.version = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+      return false;
+    }
+    const std::string value = argv[++i];
+    double number = 0;
+    if (arg == "--video") o.video = value;
+    else if (arg == "--frames") o.framesDir = value;
+    else if (arg == "--wav") o.wav = value;
+    else if (arg == "--at") {
+      if (!parseTimes(value, o.at)) error = "--at takes times in seconds separated by commas";
+    } else if (arg == "--fps") {
+      if (!parseNumber(value, number) || number <= 0 || number > 1000) error = "--fps takes a rate from 0 to 1000";
+      o.fps = number;
+    } else if (arg == "--start") {
+      if (!parseNumber(value, number)) error = "--start takes seconds";
+      o.start = number;
+    } else if (arg == "--end") {
+      if (!parseNumber(value, number)) error = "--end takes seconds";
+      o.end = number;
+    } else if (arg == "--size") {
+      if (!parseSize(value, o.width, o.height)) error = "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
+    } else {
+      error = "unknown option " + arg;
+    }
+    if (!error.empty()) return false;
+  }
+  if (!o.at.empty() && o.framesDir.empty()) {
+    error = "--at goes with --frames";
+    return false;
+  }
+  if (o.video.empty() && o.framesDir.empty() && o.wav.empty()) o.video = "tavo.mp4";
+  return true;
+}

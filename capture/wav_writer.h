@@ -1,0 +1,8 @@
+// Writes 16-bit stereo PCM at 44100 Hz as a WAV file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& interleavedStereo);

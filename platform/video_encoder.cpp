@@ -1,0 +1,52 @@
+// ffmpeg through a pipe.
+#include "platform/video_encoder.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+VideoEncoder::~VideoEncoder() { close(); }
+
+std::string VideoEncoder::open(const std::string& path, int width, int height, double fps, const std::string& audioWav) {
+  std::ostringstream cmd;
+  cmd.precision(10);
+  cmd << "ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -s " << width << "x" << height << " -r " << fps
+      << " -i pipe:0";
+  if (!audioWav.empty()) cmd << " -i " << quoted(audioWav);
+  cmd << " -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
+  if (!audioWav.empty()) cmd << " -c:a aac -b:a 192k";
+  cmd << " -movflags +faststart " << quoted(path);
+  pipe_ = popen(cmd.str().c_str(), "w");
+  if (!pipe_) return "cannot start ffmpeg";
+  frameBytes_ = std::size_t(width) * height * 3;
+  path_ = path;
+  return "";
+}
+
+bool VideoEncoder::write(const unsigned char* rgb) {
+  return pipe_ && std::fwrite(rgb, 1, frameBytes_, pipe_) == frameBytes_;
+}
+
+bool VideoEncoder::close() {
+  if (!pipe_) return true;
+  const int status = pclose(pipe_);
+  pipe_ = nullptr;
+  return status == 0;
+}
+
+void VideoEncoder::abandon() {
+  close();
+  if (!path_.empty()) std::remove(path_.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs the tests, headless; then runs each fuzzer briefly when clang is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+if command -v clang++ >/dev/null && [ -n "$(ls fuzz/*.cmake 2>/dev/null)" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGDE_BUILD_FUZZ=ON -DGDE_BUILD_TESTS=OFF \
+    -DGDE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build-fuzz -j "$(nproc)"
+  for fuzzer in build-fuzz/fuzz/*_fuzzer; do
+    echo "fuzzing ${fuzzer##*/} for 30 s"
+    "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 2>&1 | tail -n 3
+  done
+fi
