@@ -1,0 +1,120 @@
+// End-to-end runs of the player and the capture program, headless. Each test works in a fresh
+// directory; a project file placed there overrides the archive's.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gde_e2e_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProcessResult run(const std::string& command) const {
+    const std::string full = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                             command + " 2>&1";
+    ProcessResult r;
+    FILE* p = popen(full.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  // Compiles a project source into the working directory as "Moonshale.vxp".
+  void writeProject(const std::string& source) const {
+    std::ofstream(dir / "project.txt") << source;
+    ASSERT_EQ(run(std::string(VXPC) + " project.txt -o Moonshale.vxp").exitCode, 0);
+  }
+
+  std::size_t countFrames(const std::string& sub) const {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir / sub)) n += e.path().extension() == ".png";
+    return n;
+  }
+
+  fs::path dir;
+};
+
+const char* kShortProject =
+    "end 1\n"
+    "part at 0 for 1\n"
+    "  SceneHelper.clearBuffers\n"
+    "    mask 7\n";
+
+TEST_F(EndToEnd, CaptureWritesOneFramePerStepIncludingTheEnd) {
+  fs::create_directories(dir / "frames");
+  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --end 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(countFrames("frames"), 21u);
+  EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000020.png"));
+}
+
+TEST_F(EndToEnd, CaptureAtWritesOnlyTheNearestFrames) {
+  fs::create_directories(dir / "frames");
+  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --at 0.52,1.0");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(countFrames("frames"), 2u);
+  EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000005.png"));
+  EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000010.png"));
+}
+
+TEST_F(EndToEnd, CaptureStopsAtTheProjectEndAndWritesAVideo) {
+  writeProject(kShortProject);
+  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --video out.mp4 --fps 10");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("11 frames"), std::string::npos) << r.output;
+  ASSERT_TRUE(fs::exists(dir / "out.mp4"));
+  EXPECT_GT(fs::file_size(dir / "out.mp4"), 1000u);
+}
+
+TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
+  writeProject(kShortProject);
+  const ProcessResult r = run(TAVO);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(EndToEnd, BadProjectsEndBothProgramsWithTheirMessage) {
+  std::ofstream(dir / "Moonshale.vxp") << "1.1\r\n";
+  for (const std::string program : {TAVO, TAVO_CAPTURE}) {
+    const ProcessResult r = run(program);
+    EXPECT_EQ(r.exitCode, 255) << program;
+    EXPECT_NE(r.output.find("Error: Wrong file version. Must be 1.10"), std::string::npos) << r.output;
+  }
+  std::ofstream(dir / "Moonshale.vxp") << "1.10\r\n\r\n";
+  const ProcessResult truncated = run(TAVO_CAPTURE);
+  EXPECT_EQ(truncated.exitCode, 255);
+  EXPECT_NE(truncated.output.find("in project file Moonshale.vxp at byte 8 (file is truncated)"), std::string::npos)
+      << truncated.output;
+}
+
+TEST_F(EndToEnd, CaptureRejectsBadOptions) {
+  for (const char* args : {"--fps 0", "--size 12x9000", "--at 3", "--bogus 1", "--fps"}) {
+    const ProcessResult r = run(std::string(TAVO_CAPTURE) + " " + args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.output.find("usage: tavo-capture"), std::string::npos) << args;
+  }
+  EXPECT_EQ(run(std::string(TAVO_CAPTURE) + " --help").exitCode, 0);
+}
+
+}  // namespace
