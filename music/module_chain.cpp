@@ -1,0 +1,132 @@
+// Module chains: dispatches each module record to its group (combiner, amplitude, filter,
+// oscillator) and runs it on the SignalPair. Without a pair the same walk only checks and
+// steps over the records, so sizes and errors are the same for both.
+#include "music/module_chain.h"
+
+#include <cmath>
+
+#include "app/byte_reader.h"
+#include "music/amplitude.h"
+#include "music/combiners.h"
+#include "music/envelope.h"
+#include "music/filters.h"
+#include "music/oscillators.h"
+
+namespace {
+constexpr int kCombinerBase = 150;
+constexpr int kAmplitudeBase = 100;
+constexpr int kFilterBase = 50;
+constexpr int kOscillatorBase = 0;
+constexpr int kFadeLength = 50;
+// Longest sound an oscillator may create: ten minutes (a corrupt duration must not allocate
+// gigabytes).
+constexpr float kMaxOscillatorSamples = 600.0f * float(kSynthSampleRate);
+
+struct Module {
+  int code;
+  std::size_t offset;
+  int buffer;     // lowest bit of (code - group base)
+  int operation;  // the higher bits
+};
+
+Module decode(int code, std::size_t offset, int base) {
+  return {code, offset, (code - base) & 1, (code - base) >> 1};
+}
+
+Envelope takeEnvelope(ByteReader& reader, const SignalPair* pair, int buffer) {
+  return readEnvelope(reader, pair ? pair->duration(buffer) : 1.0f);
+}
+
+void runCombiner(const Module& m, SignalPair* pair) {
+  if (!pair) return;
+  combineSignals(Combiner(m.code - kCombinerBase), pair->buffers[kBufferA],
+                 pair->buffers[kBufferB]);
+}
+
+void runAmplitude(const Module& m, ByteReader& reader, SignalPair* pair) {
+  if (m.operation == 0) {
+    if (pair) normalise(pair->buffers[m.buffer].data(), pair->length(m.buffer));
+    return;
+  }
+  const Envelope first = takeEnvelope(reader, pair, m.buffer);
+  if (m.operation == 2) {
+    takeEnvelope(reader, pair, m.buffer);
+    reportError("overdrive not supported");
+  }
+  if (pair) applyAmplitude(first, pair->buffers[m.buffer].data(), pair->length(m.buffer));
+}
+
+void runFilter(const Module& m, ByteReader& reader, SignalPair* pair) {
+  const Envelope first = takeEnvelope(reader, pair, m.buffer);
+  const Envelope second = takeEnvelope(reader, pair, m.buffer);
+  if (m.operation == 2) reportError("Bandstop seems to be Bandpass!\n");
+  if (m.operation == 3) reportError("Highpass doesn't support resonance until now!\n");
+  if (!pair) return;
+  float* samples = pair->buffers[m.buffer].data();
+  const int length = pair->length(m.buffer);
+  if (m.operation == 0) return lowPass(first, second, samples, length);
+  bandPass(first, second, samples, length);
+}
+
+// The buffer's length is decided by the oscillator that creates it; the duration field is read
+// after the frequency envelope, whose scaling needs that length, so the envelope is read last.
+void runOscillator(const Module& m, ByteReader& reader, SignalPair* pair) {
+  ByteReader envelopeReader(reader.current(), reader.remaining(), reader.fileName());
+  skipEnvelope(reader);
+  const float duration = reader.f32();
+  if (pair && !pair->created[m.buffer]) {
+    const float samples = duration * float(kSynthSampleRate);
+    if (!(samples > -1.0f && samples < kMaxOscillatorSamples))
+      reportError("%s: oscillator duration %g s out of range at offset %zu",
+                  reader.fileName().c_str(), double(duration), m.offset);
+    pair->buffers[m.buffer].assign(std::size_t(samples), 0.0f);
+    pair->created[m.buffer] = true;
+  }
+  const Envelope frequency = takeEnvelope(envelopeReader, pair, m.buffer);
+  if (!pair) return;
+  renderOscillator(Waveform(m.operation), frequency, pair->buffers[m.buffer].data(),
+                   pair->length(m.buffer));
+}
+
+void runModule(int code, ByteReader& reader, SignalPair* pair) {
+  const std::size_t offset = reader.position() - 1;
+  if (code >= kCombinerBase && code <= kCombinerBase + 2)
+    return runCombiner(decode(code, offset, kCombinerBase), pair);
+  if (code >= kAmplitudeBase && code <= kAmplitudeBase + 5)
+    return runAmplitude(decode(code, offset, kAmplitudeBase), reader, pair);
+  if (code >= kFilterBase && code <= kFilterBase + 7)
+    return runFilter(decode(code, offset, kFilterBase), reader, pair);
+  if (code >= kOscillatorBase && code <= kOscillatorBase + 7)
+    return runOscillator(decode(code, offset, kOscillatorBase), reader, pair);
+  reportError("%s: unknown synthesis module %d at offset %zu", reader.fileName().c_str(), code,
+              offset);
+}
+
+void walkChain(ByteReader& reader, SignalPair* pair) {
+  for (int code = reader.u8(); code != kModuleChainEnd; code = reader.u8())
+    runModule(code, reader, pair);
+}
+}  // namespace
+
+void renderModuleChain(ByteReader& reader, SignalPair& pair) { walkChain(reader, &pair); }
+
+std::size_t moduleChainSize(ByteReader& reader) {
+  const std::size_t start = reader.position();
+  walkChain(reader, nullptr);
+  return reader.position() - start;
+}
+
+std::vector<float> renderInstrumentSound(ByteReader& reader) {
+  SignalPair pair;
+  renderModuleChain(reader, pair);
+  std::vector<float>& a = pair.buffers[kBufferA];
+  fadeOutTail(a.data(), a.size());
+  return std::move(a);
+}
+
+void fadeOutTail(float* samples, std::size_t length) {
+  const std::size_t steps = length < kFadeLength ? length : kFadeLength;
+  float* tail = samples + (length - steps);
+  for (std::size_t i = kFadeLength - steps; i < std::size_t(kFadeLength); ++i, ++tail)
+    *tail *= float(49 - int(i)) * 0.02f;
+}

@@ -1,0 +1,30 @@
+// Module chains: the recipe of a synthesized instrument, a list of module records (oscillators,
+// amplitude modules, filters, combiners) ended by the byte 255, run in order on a SignalPair.
+// Buffer A holds the instrument's sound when the chain ends.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "music/signal_pair.h"
+
+class ByteReader;
+
+constexpr unsigned char kModuleChainEnd = 255;
+
+// Runs the modules from the reader's position on `pair`, up to and including the end byte.
+// The first oscillator writing into a buffer decides that buffer's length. Module errors are
+// fatal with their own messages; an unknown module code is fatal naming the reader's file.
+void renderModuleChain(ByteReader& reader, SignalPair& pair);
+
+// Runs a chain on a fresh SignalPair, fades out the end of buffer A and returns it
+// (empty when the chain never wrote into A).
+std::vector<float> renderInstrumentSound(ByteReader& reader);
+
+// Steps over a chain without rendering, checking codes and record sizes; returns the number
+// of bytes it takes, end byte included. Same fatal errors as rendering for unknown codes.
+std::size_t moduleChainSize(ByteReader& reader);
+
+// The last 50 samples fall linearly from 0.98 to 0 of their value. A buffer shorter than 50
+// samples gets only the final steps of that ramp, so nothing before the buffer is touched.
+void fadeOutTail(float* samples, std::size_t length);
