@@ -8,8 +8,12 @@
 #include "app/loading_screen.h"
 #include "app/report.h"
 #include "app/scene_list.h"
+#include "music/music_life_cycle.h"
 #include "pak/pak.h"
+#include "platform/sound_device.h"
 #include "scenes/scene_helper.h"
+#include "textures/texture_list.h"
+#include "textures/texture_manager.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {
@@ -17,6 +21,7 @@ namespace {
 constexpr const char* kProjectFile = "Moonshale.vxp";
 
 std::unique_ptr<PartDispatcher> dispatcher;
+float songStartTime = 0;  // demo time at which the song begins: the project's start offset
 
 void requestQuit() { GLWindow::setQuit(true); }
 
@@ -30,6 +35,9 @@ void addHostedScenes() {
 }  // namespace
 
 void startDemo(const DemoSettings& settings) {
+  setSoundEnabled(true);
+  if (settings.capture) platform::installOfflineSound();
+  else platform::installSoundOutput();
   Pak_open();
   if (settings.capture) GLWindow::createHidden(settings.width, settings.height);
   else GLWindow::create(settings.width, settings.height, 32, 60, true);
@@ -37,6 +45,7 @@ void startDemo(const DemoSettings& settings) {
   ProjectHooks hooks;
   hooks.setStartOffset = DemoClock::setStartOffset;
   hooks.requestQuit = requestQuit;
+  hooks.loadSong = loadSong;
   dispatcher = std::make_unique<PartDispatcher>(hooks);
 
   auto helper = std::make_unique<SceneHelper>();
@@ -48,20 +57,28 @@ void startDemo(const DemoSettings& settings) {
   helperScene->setFont("Arial", std::int32_t(fontBase));
 
   dispatcher->loadProject(kProjectFile);
+  songStartTime = dispatcher->startOffset();
+  uploadTextureList(TextureManager::instance());
   if (settings.startOverride) {
     dispatcher->overrideStartOffset(*settings.startOverride);
     DemoClock::setStartOffset(*settings.startOverride);
   }
   dispatcher->start();
+  startMusicTimer();
+  DemoClock::setLatencyMilliseconds(musicLatencyMilliseconds());
   DemoClock::reset();
 }
 
 PartDispatcher& demoDispatcher() { return *dispatcher; }
 
+float demoSongStartTime() { return songStartTime; }
+
 void runDemoFrame() { dispatcher->run(DemoClock::demoTime()); }
 
 void shutdownDemo() {
+  stopMusic();
   Pak_close();
   dispatcher.reset();
+  TextureManager::destroyInstance();
   GLWindow::destroy();
 }

@@ -17,6 +17,8 @@ struct DemoSettings {
 // project (and song), textures, dispatcher start, music timer, clock reset.
 void startDemo(const DemoSettings& settings);
 PartDispatcher& demoDispatcher();
+// The demo time at which the song starts (song time = demo time - this).
+float demoSongStartTime();
 // One frame at the clock's current demo time: dispatcher run (the swap is the caller's).
 void runDemoFrame();
 void shutdownDemo();

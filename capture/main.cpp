@@ -2,6 +2,7 @@
 // with no window and no sound device, and writes the frames (PNG, MP4) and the soundtrack (WAV).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@ void abandonOutputs() {
 
 struct FramePlan {
   double start = 0, end = 0;
+  long frameCount = 0;
   std::set<long> wanted;  // empty: every frame
   long lastWanted = -1;
 };
@@ -39,8 +41,10 @@ struct FramePlan {
 FramePlan planFrames(const CaptureOptions& o, const PartDispatcher& d) {
   FramePlan plan;
   plan.start = o.start ? *o.start : d.startOffset();
-  plan.end = o.end ? *o.end : d.endTime();
+  // The dispatcher ends the show at the project's end time whatever --end says.
+  plan.end = std::min(o.end ? *o.end : d.endTime(), double(d.endTime()));
   const long lastFrame = long(std::ceil((plan.end - plan.start) * o.fps));
+  plan.frameCount = std::max(lastFrame, 0L) + 1;
   for (double t : o.at) {
     long k = std::lround((t - plan.start) * o.fps);
     k = std::max(0L, std::min(k, std::max(lastFrame, 0L)));
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
 
   std::string audioPath = o.wav;
   if (!o.video.empty() && audioPath.empty()) audioPath = o.video + ".wav.tmp";
-  const bool haveSound = !audioPath.empty() && writeSoundtrack(audioPath, plan.start, plan.end, o.fps);
+  const bool haveSound = !audioPath.empty() && writeSoundtrack(audioPath, plan.start, plan.frameCount / o.fps);
 
   platform::VideoEncoder encoder;
   if (!o.video.empty()) {

@@ -3,6 +3,6 @@
 
 #include <string>
 
-// Writes the soundtrack of demo times start..end (plus one frame) to a WAV file; false when the
-// production has no sound.
-bool writeSoundtrack(const std::string& path, double start, double end, double fps);
+// Writes `seconds` of soundtrack from demo time `start` to a WAV file; false when the production
+// has no sound.
+bool writeSoundtrack(const std::string& path, double start, double seconds);

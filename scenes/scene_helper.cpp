@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "app/crt_random.h"
 #include "app/gl_window.h"
 #include "app/report.h"
+#include "textures/texture_manager.h"
 
 namespace {
 
@@ -54,16 +56,60 @@ void drawKaraokeBand(float karaoke) {
 }  // namespace
 
 SceneHelper::SceneHelper() : Scene("SceneHelper") {
+  addFunction(drawBitmap, "drawBitmap");
   addFunction(fadeScreen, "fadeScreen");
   addFunction(setViewport, "setViewport");
   addFunction(setViewportPixels, "setViewportPixels");
+  addFunction(grabBuffer, "grabBuffer");
   addFunction(clearBuffers, "clearBuffers");
   addFunction(drawWindowsFont, "drawWindowsFont");
+  // The grab target exists before the first grab.
+  TextureManager::instance().load("data\\grabbed", false);
 }
 
 void SceneHelper::setFont(const char* name, std::int32_t displayListBase) {
   fontName_ = name ? name : "";
   fontBase_ = displayListBase;
+}
+
+// The texture to show: the named one, or with randomRange >= 1 and a chance of
+// randomPercentage one of the randomRange textures registered one after another from it.
+int pickBitmap(const char* name, float randomRange, float randomPercentage) {
+  int texture = TextureManager::instance().get(name, true);
+  const int range = int(randomRange);
+  if (range < 1) return texture;
+  CrtRandom& random = sharedRandom();
+  const int roll = random.next() % 100;
+  if (randomPercentage > roll * 0.01f) texture += random.next() % range;
+  return texture;
+}
+
+void drawBitmap(Scene&, float, const void* const* args) {
+  begin2D();
+  glEnable(GL_TEXTURE_2D);
+  const int texture = pickBitmap(argText(args, 0), argFloat(args, 5), argFloat(args, 6));
+  glBindTexture(GL_TEXTURE_2D, texture < 0 ? 0 : GLuint(texture));
+  const float x = argFloat(args, 1), y = argFloat(args, 2), w = argFloat(args, 3), h = argFloat(args, 4);
+  const float opacity = argFloat(args, 7), mode = argFloat(args, 8);
+  glColor4f(1, 1, 1, opacity);
+  setBlendMode(mode);
+  if (mode >= 2) glColor4f(opacity, opacity, opacity, 1);
+  glBegin(GL_POLYGON);
+  glTexCoord2f(0, 1);
+  glVertex2f(x, -y);
+  glTexCoord2f(1, 1);
+  glVertex2f(x + w, -y);
+  glTexCoord2f(1, 0);
+  glVertex2f(x + w, -y - h);
+  glTexCoord2f(0, 0);
+  glVertex2f(x, -y - h);
+  glEnd();
+  end2D();
+}
+
+void grabBuffer(Scene&, float, const void* const* args) {
+  TextureManager::instance().grab(argText(args, 0), int(argFloat(args, 1)), int(argFloat(args, 2)),
+                                  int(argFloat(args, 3)), int(argFloat(args, 4)), int(argFloat(args, 5)) >= 1);
 }
 
 void fadeScreen(Scene&, float, const void* const* args) {

@@ -24,6 +24,8 @@ class SceneHelper : public Scene {
 };
 
 // The exported functions, callable directly (tests) as well as through the function table.
+void drawBitmap(Scene& scene, float partTime, const void* const* args);
+void grabBuffer(Scene& scene, float partTime, const void* const* args);
 void fadeScreen(Scene& scene, float partTime, const void* const* args);
 void setViewport(Scene& scene, float partTime, const void* const* args);
 void setViewportPixels(Scene& scene, float partTime, const void* const* args);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -75,7 +76,8 @@ std::vector<std::string> tokenize(const std::string& line, std::string& error) {
 
 class Compiler {
  public:
-  explicit Compiler(std::string fileName) : fileName_(std::move(fileName)) {}
+  Compiler(std::string fileName, std::vector<std::string> searchDirs)
+      : fileName_(std::move(fileName)), searchDirs_(std::move(searchDirs)) {}
 
   CompileResult run(const std::string& source) {
     std::istringstream in(source);
@@ -112,7 +114,13 @@ class Compiler {
     return v;
   }
 
-  double secondsPerBeat() const { return 60.0 / tempo_; }
+  // With "ticks", a beat lasts as long as the song's timer makes it: the tick period is a whole
+  // number of milliseconds (240000 / tempo / ticks, truncated).
+  double secondsPerBeat() const {
+    if (ticksPerWhole_ <= 0) return 60.0 / tempo_;
+    const double tickMs = std::trunc(240000.0 / tempo_ / ticksPerWhole_);
+    return tickMs * ticksPerWhole_ / 4 / 1000;
+  }
 
   // A point in time: seconds, or bar:beat counted from 1.
   std::optional<double> time(const std::string& word) {
@@ -160,28 +168,46 @@ class Compiler {
     return true;
   }
 
-  void statement(const std::vector<std::string>& w) {
+  // Header statements only stand before the first part; inside calls the same words are
+  // parameter names.
+  bool headerStatement(const std::vector<std::string>& w) {
     const std::string& key = w[0];
+    if (!project_.parts.empty()) return false;
     if (key == "version") {
       if (w.size() != 2 || w[1] != kProjectVersion) fail(std::string("the version must be ") + kProjectVersion);
     } else if (key == "start" || key == "end") {
-      if (w.size() != 2) return fail("\"" + key + "\" takes one time");
+      if (w.size() != 2) return fail("\"" + key + "\" takes one time"), true;
       const auto t = time(w[1]);
-      if (!t) return;
+      if (!t) return true;
       (key == "start" ? project_.start : project_.end) = *t;
       sawEnd_ |= key == "end";
     } else if (key == "tempo") {
-      if (w.size() < 2 || w.size() > 3) return fail("\"tempo\" takes beats per minute and optionally beats per bar");
+      if (w.size() < 2 || w.size() > 3) return fail("\"tempo\" takes beats per minute and optionally beats per bar"), true;
       const auto bpm = number(w[1]);
-      if (bpm && *bpm <= 0) return fail("the tempo must be positive");
+      if (bpm && *bpm <= 0) return fail("the tempo must be positive"), true;
       if (bpm) tempo_ = *bpm;
       if (w.size() == 3)
         if (const auto b = number(w[2])) beatsPerBar_ = *b;
+    } else if (key == "ticks") {
+      const auto t = w.size() == 2 ? number(w[1]) : std::nullopt;
+      if (!t || *t < 1 || *t != std::floor(*t)) return fail("\"ticks\" takes the song's ticks per whole note"), true;
+      ticksPerWhole_ = *t;
     } else if (key == "song") {
-      if (w.size() != 2) return fail("\"song\" takes one file name");
+      if (w.size() != 2) return fail("\"song\" takes one file name"), true;
       if (checkText(w[1], "the song name")) project_.song = w[1];
-    } else if (key == "part") {
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void statement(const std::vector<std::string>& w) {
+    const std::string& key = w[0];
+    if (headerStatement(w)) return;
+    if (key == "part") {
       partStatement(w);
+    } else if (key == "lyrics") {
+      lyricsStatement(w);
     } else if (w.size() == 1 && key.find('.') != std::string::npos) {
       callStatement(key);
     } else {
@@ -231,6 +257,93 @@ class Compiler {
       }
     }
     project_.parts.push_back(part);
+  }
+
+  std::string findFile(const std::string& name) const {
+    std::vector<std::string> dirs = searchDirs_;
+    const auto slash = fileName_.find_last_of('/');
+    dirs.push_back(slash == std::string::npos ? "." : fileName_.substr(0, slash));
+    for (const auto& dir : dirs) {
+      const std::string path = name.front() == '/' ? name : dir + "/" + name;
+      if (std::ifstream(path)) return path;
+    }
+    return "";
+  }
+
+  // lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC]: one karaoke line per sung
+  // phrase of a song's timing file ("start end lyric" per line). Each line shows `lead` seconds
+  // before its phrase, the highlight sweeps across it while it is sung, and it gives way to the
+  // next line.
+  void lyricsStatement(const std::vector<std::string>& w) {
+    if (w.size() < 2) return fail("\"lyrics\" takes a timing file");
+    double x = -0.8, y = -0.3, lead = 0.3, colour[3] = {1, 1, 1};
+    int priority = 30;
+    for (std::size_t i = 2; i < w.size();) {
+      const std::string& opt = w[i++];
+      const std::size_t values = opt == "colour" ? 3 : 1;
+      if (i + values > w.size()) return fail("\"" + opt + "\" needs a value");
+      double v[3] = {};
+      for (std::size_t k = 0; k < values; ++k) {
+        const auto n = number(w[i++]);
+        if (!n) return;
+        v[k] = *n;
+      }
+      if (opt == "x") x = v[0];
+      else if (opt == "y") y = v[0];
+      else if (opt == "lead") lead = v[0];
+      else if (opt == "priority") priority = int(v[0]);
+      else if (opt == "colour") std::copy(v, v + 3, colour);
+      else return fail("unknown lyrics option \"" + opt + "\"");
+    }
+    const std::string path = findFile(w[1]);
+    if (path.empty()) return fail("timing file " + w[1] + " not found");
+    struct Line {
+      double start, end;
+      std::string text;
+    };
+    std::vector<Line> lines;
+    std::ifstream in(path);
+    std::string text;
+    while (std::getline(in, text)) {
+      std::istringstream fields(text);
+      Line l;
+      if (!(fields >> l.start >> l.end)) continue;
+      std::getline(fields >> std::ws, l.text);
+      if (!checkText(l.text, "a lyric")) return;
+      lines.push_back(l);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const double shown = std::max(0.0, lines[i].start - lead);
+      double hidden = lines[i].end;
+      if (i + 1 < lines.size()) hidden = std::min(hidden, std::max(lines[i + 1].start - lead, lines[i].start));
+      if (hidden <= shown) continue;
+      SourcePart part;
+      part.start = shown;
+      part.duration = hidden - shown;
+      part.priority = priority;
+      SourceCall call{"SceneHelper", "drawWindowsFont", {}, line_};
+      auto constant = [](const char* name, double v) {
+        SourceParameter p;
+        p.name = name;
+        p.constant = v;
+        return p;
+      };
+      SourceParameter lyric;
+      lyric.name = "text";
+      lyric.type = int(ParameterType::Text);
+      lyric.text = lines[i].text;
+      SourceParameter karaoke;
+      karaoke.name = "karaoke";
+      karaoke.type = int(ParameterType::Linear);
+      const double sungFrom = (lines[i].start - shown) / part.duration;
+      const double sungTo = std::min(1.0, (lines[i].end - shown) / part.duration);
+      karaoke.keys = {{0, 0}, {sungFrom, 0}, {sungTo, 1}};
+      if (sungFrom <= 0) karaoke.keys.erase(karaoke.keys.begin());
+      call.parameters = {lyric, constant("x", x), constant("y", y), constant("red", colour[0]),
+                         constant("green", colour[1]), constant("blue", colour[2]), constant("opacity", 1), karaoke};
+      part.calls.push_back(call);
+      project_.parts.push_back(part);
+    }
   }
 
   void callStatement(const std::string& word) {
@@ -389,15 +502,17 @@ class Compiler {
   }
 
   std::string fileName_;
+  std::vector<std::string> searchDirs_;
   int line_ = 0;
   std::vector<std::string> errors_;
   Project project_;
-  double tempo_ = 0, beatsPerBar_ = 4;
+  double tempo_ = 0, beatsPerBar_ = 4, ticksPerWhole_ = 0;
   bool sawEnd_ = false;
 };
 
 }  // namespace
 
-CompileResult compileProjectSource(const std::string& source, const std::string& fileName) {
-  return Compiler(fileName).run(source);
+CompileResult compileProjectSource(const std::string& source, const std::string& fileName,
+                                   const std::vector<std::string>& searchDirs) {
+  return Compiler(fileName, searchDirs).run(source);
 }

@@ -1,11 +1,16 @@
 // Compiles the readable project source to the binary project file the engine loads.
 //
 // Source format (one statement per line; "#" starts a comment; blank lines are ignored):
+// Header statements, before the first part:
 //   version 1.10                  optional, the only version there is
 //   start 0                       start offset (a time)
 //   end 32                        end time (a time)
 //   tempo 140 [4]                 beats per minute [and beats per bar] for bar:beat times
+//   ticks 32                      the song's ticks per whole note: beats then last exactly as
+//                                 long as the song's timer makes them (whole milliseconds a tick)
 //   song test.sim                 song file (omit for a silent production)
+// Then parts, and karaoke lines generated from a song's phrase timings (songc --timings):
+//   lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC]
 //   part [at] TIME for LENGTH [priority P] [offset T] [speed S] [name N] [disabled]
 //     Scene.function              starts a call of the current part
 //       name VALUE                a parameter of the current call; VALUE is one of
@@ -28,4 +33,6 @@ struct CompileResult {
   std::vector<std::string> errors;  // "FILE:LINE: message"
 };
 
-CompileResult compileProjectSource(const std::string& source, const std::string& fileName);
+// `searchDirs` are looked in for files the source names (then the source's own folder).
+CompileResult compileProjectSource(const std::string& source, const std::string& fileName,
+                                   const std::vector<std::string>& searchDirs = {});

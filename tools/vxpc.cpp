@@ -1,15 +1,19 @@
 // vxpc: compiles a readable project source to the binary project file.
-//   vxpc SOURCE -o OUTPUT
+//   vxpc SOURCE -o OUTPUT [-I DIR]...
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/project_compiler.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::string(argv[2]) != "-o") {
-    std::cerr << "usage: vxpc SOURCE -o OUTPUT\n";
+  std::vector<std::string> searchDirs;
+  for (int i = 4; i + 1 < argc; i += 2)
+    if (std::string(argv[i]) == "-I") searchDirs.push_back(argv[i + 1]);
+  if (argc < 4 || argc % 2 != 0 || std::string(argv[2]) != "-o" || searchDirs.size() != std::size_t(argc - 4) / 2) {
+    std::cerr << "usage: vxpc SOURCE -o OUTPUT [-I DIR]...\n";
     return 1;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -18,7 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string source{std::istreambuf_iterator<char>(in), {}};
-  const CompileResult result = compileProjectSource(source, argv[1]);
+  const CompileResult result = compileProjectSource(source, argv[1], searchDirs);
   for (const auto& e : result.errors) std::cerr << e << "\n";
   if (!result.errors.empty()) return 1;
   std::ofstream out(argv[3], std::ios::binary);

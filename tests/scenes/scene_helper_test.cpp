@@ -7,6 +7,7 @@
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "scenes/scene_helper.h"
+#include "tests/support/pak_image.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using Rgb = std::array<int, 3>;
 class SceneHelperTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    openTestPak({{"readme.txt", "no textures here"}});
     GLWindow::createHidden(640, 480);
     fontBase = showLoadingScreen();
   }
@@ -23,6 +25,7 @@ class SceneHelperTest : public ::testing::Test {
     glDisable(GL_STENCIL_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);  // the loading screen leaves depth writes off
     helper.setFont("Arial", std::int32_t(fontBase));
   }
 
@@ -109,9 +112,6 @@ TEST_F(SceneHelperTest, ViewportsMapNormalizedAndPixelUnits) {
 }
 
 TEST_F(SceneHelperTest, ClearMaskSelectsBuffers) {
-  glClearDepth(0.25);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glClearDepth(1.0);
   clearTo(0.5f, 0.5f, 0.5f);
   glClearDepth(0.25);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -172,18 +172,83 @@ TEST_F(SceneHelperTest, TextOutsideTheBandIsNeverHighlighted) {
   EXPECT_EQ(c.redLeft + c.redRight, 0);
 }
 
-TEST(SceneHelperFont, TextWithoutAFontIsFatal) {
-  SceneHelper helper;
+// Fills the window with a solid colour and grabs it into a new texture of that name.
+void grabSolid(SceneHelper& helper, const char* name, float r, float g, float b) {
+  glClearColor(r, g, b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const float rect[5] = {0, 0, 640, 480, 0};
+  const void* args[9] = {name, &rect[0], &rect[1], &rect[2], &rect[3], &rect[4]};
+  grabBuffer(helper, 0, args);
+}
+
+TEST_F(SceneHelperTest, GrabbedPictureComesBackUprightThroughDrawBitmap) {
+  clearTo(0, 0, 0);
+  call(setViewportPixels, std::array<float, 4>{0, 240, 640, 240});
+  call(fadeScreen, std::array<float, 5>{1, 0, 0, 1, 0});
+  call(setViewportPixels, std::array<float, 4>{0, 0, 640, 240});
+  call(fadeScreen, std::array<float, 5>{0, 0, 1, 1, 0});
+  call(setViewportPixels, std::array<float, 4>{0, 0, 640, 480});
+  const float rect[5] = {0, 0, 640, 480, 0};
+  const void* grabArgs[9] = {"Test\\UpDown", &rect[0], &rect[1], &rect[2], &rect[3], &rect[4]};
+  grabBuffer(helper, 0, grabArgs);
+
+  clearTo(0, 0, 0);
+  call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 0, 0, 1, 0}, "TEST\\updown");
+  expectNear(pixel(320, 20), {255, 0, 0});
+  expectNear(pixel(320, 460), {0, 0, 255});
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(SceneHelperTest, BitmapBlendModes) {
+  grabSolid(helper, "test\\red", 1, 0, 0);
+  struct Case {
+    float opacity, mode;
+    Rgb expected;
+  } cases[] = {
+      {0.5f, 0, {153, 26, 26}},   // half over (51, 51, 51)
+      {0.5f, 1, {179, 51, 51}},   // additive
+      {0.5f, 2.5f, {26, 51, 51}}, // darkening by the drawn colour
+  };
+  for (const Case& c : cases) {
+    clearTo(0.2f, 0.2f, 0.2f);
+    call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 0, 0, c.opacity, c.mode}, "test\\red");
+    expectNear(pixel(100, 100), c.expected);
+  }
+}
+
+TEST_F(SceneHelperTest, RandomFramesPickAmongConsecutiveTextures) {
+  grabSolid(helper, "anim\\a", 1, 0, 0);
+  grabSolid(helper, "anim\\b", 0, 1, 0);
+  grabSolid(helper, "anim\\c", 0, 0, 1);
+  auto coloursSeen = [&](float percentage) {
+    std::array<int, 3> seen{};
+    for (int i = 0; i < 60; ++i) {
+      clearTo(0, 0, 0);
+      call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 3, percentage, 1, 0}, "anim\\a");
+      const Rgb p = pixel(10, 10);
+      for (int c = 0; c < 3; ++c) seen[c] += p[c] > 200;
+    }
+    return seen;
+  };
+  const auto always = coloursSeen(1);
+  for (int c = 0; c < 3; ++c) EXPECT_GT(always[c], 5) << "colour " << c;
+  EXPECT_EQ(always[0] + always[1] + always[2], 60);
+  EXPECT_EQ(coloursSeen(0), (std::array<int, 3>{60, 0, 0}));
+}
+
+TEST_F(SceneHelperTest, TextWithoutAFontIsFatal) {
+  SceneHelper noFont;
   const char* text = "x";
   const void* args[9] = {text};
-  EXPECT_EXIT(drawWindowsFont(helper, 0, args), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(drawWindowsFont(noFont, 0, args), ::testing::ExitedWithCode(255),
               "Error: Load font with loadWindowsFont");
 }
 
-TEST(SceneHelperFunctions, AreRegisteredUnderTheirNames) {
-  SceneHelper helper;
+TEST_F(SceneHelperTest, FunctionsAreRegisteredInOrderUnderTheirNames) {
   EXPECT_STREQ(helper.name(), "SceneHelper");
-  for (const char* name : {"fadeScreen", "setViewport", "setViewportPixels", "clearBuffers", "drawWindowsFont"})
+  EXPECT_EQ(helper.functionCount(), 7);
+  for (const char* name : {"drawBitmap", "fadeScreen", "setViewport", "setViewportPixels", "grabBuffer",
+                           "clearBuffers", "drawWindowsFont"})
     EXPECT_NE(helper.getFunction(name), nullptr) << name;
   EXPECT_EQ(helper.getFunction("ClearBuffers"), nullptr);
 }

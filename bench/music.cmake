@@ -1,0 +1,5 @@
+# The starter song's load: parse and render every instrument (speech included).
+gde_add_bench(music_bench ${CMAKE_CURRENT_LIST_DIR}/music_bench.cpp
+  ${CMAKE_SOURCE_DIR}/tools/phoneme_source.cpp)
+target_link_libraries(music_bench PRIVATE gde_song_compiler)
+target_compile_definitions(music_bench PRIVATE GDE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")

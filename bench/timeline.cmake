@@ -1,0 +1,2 @@
+gde_add_bench(timeline_bench ${CMAKE_CURRENT_LIST_DIR}/timeline_bench.cpp)
+target_link_libraries(timeline_bench PRIVATE gde_project_compiler)

@@ -1,0 +1,562 @@
+// Song source compiler: instruments, patterns and tracks to the packed, delta-coded song file.
+#include "tools/song_compiler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMaxTracks = 16;
+constexpr int kMaxPlayDepth = 16;
+// The phoneme letters the speech tables know, in table order ("_" in sources stands for space).
+constexpr const char* kPhonemeLetters = "pbtdkgcjfvTDszSZhmnNrlwyIEaAVUieuoO&$%@ .,";
+
+struct CompileError : std::runtime_error {
+  int line;
+  CompileError(int l, const std::string& m) : std::runtime_error(m), line(l) {}
+};
+
+struct Line {
+  int number;
+  std::vector<std::string> tokens;
+};
+
+struct Word {
+  std::string letters;
+  int note;
+  int length;  // eighths of a beat
+};
+
+struct Phrase {
+  std::string lyric;
+  std::vector<Word> words;
+  int index;
+};
+
+struct InstrumentDef {
+  std::vector<unsigned char> block;
+  std::map<std::string, Phrase> phrases;
+  bool isSpeech = false;
+};
+
+struct Event {
+  std::uint32_t start, duration, note;
+};
+
+struct TrackDef {
+  int slot = -1;
+  int volume = 127;
+  std::string instrument;
+  std::vector<Event> events;
+};
+
+[[noreturn]] void fail(int line, const std::string& message) { throw CompileError(line, message); }
+
+std::vector<std::string> tokenize(const std::string& text, int lineNumber) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '#') break;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      const std::size_t close = text.find('"', i + 1);
+      if (close == std::string::npos) fail(lineNumber, "unterminated quoted text");
+      tokens.push_back(text.substr(i, close - i + 1));
+      i = close + 1;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j])) && text[j] != '#')
+      ++j;
+    tokens.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return tokens;
+}
+
+double number(const std::string& token, int line) {
+  char* end = nullptr;
+  const double v = std::strtod(token.c_str(), &end);
+  if (token.empty() || *end || !std::isfinite(v)) fail(line, "\"" + token + "\" is not a number");
+  return v;
+}
+
+int integer(const std::string& token, int line, int low, int high, const char* what) {
+  const double v = number(token, line);
+  if (v != std::floor(v) || v < low || v > high)
+    fail(line, std::string(what) + " " + token + " is not a whole number from " +
+                   std::to_string(low) + " to " + std::to_string(high));
+  return int(v);
+}
+
+int drumNote(const std::string& name) {
+  static const std::map<std::string, int> drums = {
+      {"kick", 36}, {"snare", 38}, {"clap", 39},  {"hat", 42},    {"ohat", 46},  {"crash", 49},
+      {"ride", 51}, {"tomlo", 45}, {"tommid", 47}, {"tomhi", 50}, {"rim", 37},   {"shaker", 70}};
+  const auto it = drums.find(name);
+  return it == drums.end() ? -1 : it->second;
+}
+
+// Note names (C4 = 60), numbers and drum names; -1 when the token is none of them.
+int parseNoteName(const std::string& token) {
+  if (token.empty()) return -1;
+  if (std::isdigit(static_cast<unsigned char>(token[0]))) {
+    char* end = nullptr;
+    const long v = std::strtol(token.c_str(), &end, 10);
+    return *end || v > 127 ? -1 : int(v);
+  }
+  if (const int drum = drumNote(token); drum >= 0) return drum;
+  static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  const char letter = char(std::toupper(static_cast<unsigned char>(token[0])));
+  if (letter < 'A' || letter > 'G' || token.size() < 2) return -1;
+  int semitone = steps[letter - 'A'];
+  std::size_t i = 1;
+  if (token[i] == '#') semitone++, i++;
+  else if (token[i] == 'b') semitone--, i++;
+  if (i >= token.size()) return -1;
+  char* end = nullptr;
+  const long octave = std::strtol(token.c_str() + i, &end, 10);
+  if (*end || octave < -1 || octave > 9) return -1;
+  const int note = int(octave + 1) * 12 + semitone;
+  return note < 0 || note > 127 ? -1 : note;
+}
+
+int note(const std::string& token, int line) {
+  const int n = parseNoteName(token);
+  if (n < 0) fail(line, "\"" + token + "\" is not a note (C4 is 60, 0 to 127)");
+  return n;
+}
+
+float noteHz(int n) { return float(440.0 * std::pow(2.0, (n - 69) / 12.0)); }
+
+class Bytes {
+ public:
+  explicit Bytes(std::vector<unsigned char>& out) : out_(out) {}
+  void u8(int v) { out_.push_back(static_cast<unsigned char>(v)); }
+  void u16(unsigned v) {
+    u8(int(v & 0xFF));
+    u8(int(v >> 8 & 0xFF));
+  }
+  void f32(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) u8(int(bits >> (8 * i) & 0xFF));
+  }
+
+ private:
+  std::vector<unsigned char>& out_;
+};
+
+class SongCompiler {
+ public:
+  SongCompiler(const std::string& source, std::string fileName) : fileName_(std::move(fileName)) {
+    std::istringstream in(source);
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+      auto tokens = tokenize(text, n);
+      if (!tokens.empty()) lines_.push_back({n, std::move(tokens)});
+    }
+  }
+
+  SongCompileResult run() {
+    SongCompileResult result;
+    try {
+      parse();
+      result.bytes = encode();
+      result.timings = timings_;
+    } catch (const CompileError& e) {
+      result.errors.push_back(fileName_ + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+    return result;
+  }
+
+ private:
+  // Reads the lines of a block up to its "end" line.
+  std::vector<Line> block(std::size_t& i, int openLine) {
+    std::vector<Line> body;
+    for (++i; i < lines_.size(); ++i) {
+      if (lines_[i].tokens[0] == "end") return body;
+      body.push_back(lines_[i]);
+    }
+    fail(openLine, "block has no \"end\"");
+  }
+
+  void parse() {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Line& l = lines_[i];
+      const std::string& key = l.tokens[0];
+      if ((key == "tempo" || key == "ticks") && !tracks_.empty())
+        fail(l.number, "tempo and ticks come before the tracks");
+      if (key == "tempo" && l.tokens.size() == 2) {
+        tempo_ = integer(l.tokens[1], l.number, 1, 255, "tempo");
+      } else if (key == "ticks" && l.tokens.size() == 2) {
+        ticks_ = integer(l.tokens[1], l.number, 1, 255, "ticks per whole note");
+      } else if (key == "instrument" && l.tokens.size() >= 3) {
+        parseInstrument(i);
+      } else if (key == "pattern" && l.tokens.size() == 2) {
+        const int open = l.number;
+        patterns_[l.tokens[1]] = block(i, open);
+      } else if (key == "track" && l.tokens.size() >= 2) {
+        parseTrack(i);
+      } else {
+        fail(l.number, "unknown or incomplete statement \"" + key + "\"");
+      }
+    }
+    if (tracks_.empty()) fail(lines_.empty() ? 1 : lines_.back().number, "the song has no track");
+  }
+
+  void parseInstrument(std::size_t& i) {
+    const Line l = lines_[i];
+    const std::string& name = l.tokens[1];
+    const std::string& kind = l.tokens[2];
+    if (instruments_.count(name)) fail(l.number, "instrument \"" + name + "\" defined twice");
+    InstrumentDef def;
+    Bytes out(def.block);
+    if (kind == "gm") {
+      if (l.tokens.size() != 4) fail(l.number, "expected: instrument NAME gm PROGRAM");
+      out.u8(2);
+      out.u8(integer(l.tokens[3], l.number, 0, 127, "General MIDI program"));
+    } else if (kind == "synth") {
+      out.u8(0);
+      for (const Line& m : block(i, l.number)) module(m, out);
+      out.u8(255);
+    } else if (kind == "speech") {
+      def.isSpeech = true;
+      const std::vector<Line> body = block(i, l.number);
+      out.u8(1);
+      if (body.size() > 255) fail(l.number, "a speech instrument holds at most 255 phrases");
+      out.u8(int(body.size()));
+      for (const Line& p : body) phrase(p, def, out);
+    } else {
+      fail(l.number, "instrument kind \"" + kind + "\" is not gm, synth or speech");
+    }
+    instruments_[name] = std::move(def);
+  }
+
+  int buffer(const Line& l, std::size_t at) {
+    if (at >= l.tokens.size()) fail(l.number, "missing buffer A or B");
+    if (l.tokens[at] == "A") return 0;
+    if (l.tokens[at] == "B") return 1;
+    fail(l.number, "\"" + l.tokens[at] + "\" is not buffer A or B");
+  }
+
+  struct EnvelopeRange {
+    double low, high;
+    const char* what;
+  };
+
+  // Writes an envelope starting at token `at`; returns the token after it.
+  std::size_t envelope(const Line& l, std::size_t at, Bytes& out, const EnvelopeRange& range) {
+    if (at >= l.tokens.size()) fail(l.number, "missing envelope");
+    std::vector<double> levels;
+    std::size_t next = at + 1;
+    if (l.tokens[at] == "env") {
+      if (at + 9 > l.tokens.size()) fail(l.number, "env needs t1 l1 t2 l2 t3 l3 t4 l4");
+      out.u8(1);
+      double total = 0;
+      for (std::size_t k = 0; k < 8; ++k) {
+        const double v = number(l.tokens[at + 1 + k], l.number);
+        out.f32(float(v));
+        if (k % 2) levels.push_back(v);
+        else if (v < 0) fail(l.number, "envelope times must not be negative");
+        else total += v;
+      }
+      if (total <= 0) fail(l.number, "envelope times add up to 0");
+      next = at + 9;
+    } else {
+      const int n = parseNoteName(l.tokens[at]);
+      const bool isName = n >= 0 && !std::isdigit(static_cast<unsigned char>(l.tokens[at][0]));
+      const double v = isName ? noteHz(n) : number(l.tokens[at], l.number);
+      out.u8(0);
+      out.f32(float(v));
+      levels.push_back(v);
+    }
+    for (double v : levels)
+      if (v < range.low || v >= range.high)
+        fail(l.number, std::string(range.what) + " " + std::to_string(v) + " is out of range");
+    return next;
+  }
+
+  void expectEnd(const Line& l, std::size_t at) {
+    if (at != l.tokens.size()) fail(l.number, "unexpected \"" + l.tokens[at] + "\"");
+  }
+
+  void module(const Line& l, Bytes& out) {
+    static const std::map<std::string, int> oscillators = {
+        {"sine", 0}, {"square", 2}, {"noise", 4}, {"saw", 6}};
+    static const std::map<std::string, int> combiners = {{"mix", 150}, {"ring", 151}, {"diff", 152}};
+    const EnvelopeRange any{-1e30, 1e30, "value"};
+    const std::string& op = l.tokens[0];
+    if (const auto c = combiners.find(op); c != combiners.end()) {
+      out.u8(c->second);
+      expectEnd(l, 1);
+    } else if (const auto o = oscillators.find(op); o != oscillators.end()) {
+      out.u8(o->second + buffer(l, 1));
+      const std::size_t at = envelope(l, 2, out, {0, 1e9, "frequency"});
+      if (at + 1 != l.tokens.size()) fail(l.number, "expected: " + op + " A|B ENV DURATION");
+      const bool keep = l.tokens[at] == "-";
+      const double seconds = keep ? -1.0 : number(l.tokens[at], l.number);
+      if (!keep && (seconds <= 0 || seconds > 60))
+        fail(l.number, "duration must be above 0 and at most 60 seconds");
+      out.f32(float(seconds));
+    } else if (op == "normalise" || op == "normalize") {
+      out.u8(100 + buffer(l, 1));
+      expectEnd(l, 2);
+    } else if (op == "amp") {
+      out.u8(102 + buffer(l, 1));
+      expectEnd(l, envelope(l, 2, out, any));
+    } else if (op == "lowpass") {
+      out.u8(50 + buffer(l, 1));
+      const std::size_t at = envelope(l, 2, out, {0, 11025.0001, "cutoff"});
+      // Below 1 the poles leave the unit circle at low cutoffs.
+      expectEnd(l, envelope(l, at, out, {1, 1e9, "resonance"}));
+    } else if (op == "bandpass") {
+      out.u8(52 + buffer(l, 1));
+      const std::size_t at = envelope(l, 2, out, {0, 1e9, "centre"});
+      expectEnd(l, envelope(l, at, out, {0, 1, "pole radius"}));
+    } else {
+      fail(l.number, "unknown module \"" + op + "\"");
+    }
+  }
+
+  void phrase(const Line& l, InstrumentDef& def, Bytes& out) {
+    if (l.tokens.size() < 4 || l.tokens[0] != "phrase" || l.tokens[2].front() != '"')
+      fail(l.number, "expected: phrase NAME \"Lyric line\" WORD:NOTE:LENGTH ...");
+    Phrase p;
+    p.lyric = l.tokens[2].substr(1, l.tokens[2].size() - 2);
+    p.index = int(def.phrases.size());
+    if (l.tokens.size() - 3 > 255) fail(l.number, "a phrase holds at most 255 words");
+    out.u8(int(l.tokens.size() - 3));
+    for (std::size_t k = 3; k < l.tokens.size(); ++k) {
+      const std::string& t = l.tokens[k];
+      const std::size_t c1 = t.find(':'), c2 = t.rfind(':');
+      if (c1 == std::string::npos || c1 == c2) fail(l.number, "word \"" + t + "\" is not WORD:NOTE:LENGTH");
+      Word w{t.substr(0, c1), note(t.substr(c1 + 1, c2 - c1 - 1), l.number),
+             integer(t.substr(c2 + 1), l.number, 1, 255, "word length")};
+      std::replace(w.letters.begin(), w.letters.end(), '_', ' ');
+      if (w.letters.empty() || w.letters.size() > 127)
+        fail(l.number, "a word has 1 to 127 phoneme letters");
+      for (char ch : w.letters)
+        if (!std::strchr(kPhonemeLetters, ch) || ch == 0)
+          fail(l.number, std::string("phoneme letter '") + ch + "' unknown");
+      for (char ch : w.letters) out.u8(ch);
+      out.u8(0);
+      out.u8(w.note);
+      out.u8(w.length);
+      p.words.push_back(w);
+    }
+    if (def.phrases.count(l.tokens[1])) fail(l.number, "phrase \"" + l.tokens[1] + "\" defined twice");
+    def.phrases[l.tokens[1]] = std::move(p);
+  }
+
+  // Ticks of a length token: 4 = quarter, 8. = dotted eighth, t6 = six ticks.
+  std::uint32_t length(const std::string& token, int line) {
+    if (token.size() > 1 && token[0] == 't') return std::uint32_t(integer(token.substr(1), line, 1, 65535, "length"));
+    const bool dotted = !token.empty() && token.back() == '.';
+    const int divisor = integer(dotted ? token.substr(0, token.size() - 1) : token, line, 1, 256, "note value");
+    const double ticks = double(ticks_) / divisor * (dotted ? 1.5 : 1.0);
+    if (ticks != std::floor(ticks) || ticks < 1)
+      fail(line, "note value " + token + " is not a whole number of ticks at " +
+                     std::to_string(ticks_) + " ticks per whole note");
+    return std::uint32_t(ticks);
+  }
+
+  struct Cursor {
+    TrackDef* track;
+    const InstrumentDef* instrument;
+    std::uint32_t position = 0;
+    double gate = 1.0;
+  };
+
+  void addNote(Cursor& c, int n, std::uint32_t ticks, int line) {
+    const std::uint32_t duration = std::max<std::uint32_t>(1, std::uint32_t(std::lround(ticks * c.gate)));
+    if (duration > 255) fail(line, "a note lasts at most 255 ticks");
+    if (c.position > 65535) fail(line, "the song is at most 65535 ticks long");
+    c.track->events.push_back({c.position, duration, std::uint32_t(n)});
+  }
+
+  void sing(Cursor& c, const std::string& item, int line) {
+    if (!c.instrument->isSpeech) fail(line, "sing needs a speech instrument");
+    const std::size_t slash = item.find('/');
+    const std::string name = item.substr(0, slash);
+    const auto it = c.instrument->phrases.find(name);
+    if (it == c.instrument->phrases.end()) fail(line, "no phrase \"" + name + "\"");
+    const Phrase& p = it->second;
+    double seconds = 0;
+    std::uint32_t eighths = 0;
+    for (const Word& w : p.words) {
+      seconds += std::floor(60.0f / float(tempo_) * (float(w.length) * 0.125f) * 44100.0f) / 44100.0;
+      eighths += std::uint32_t(w.length);
+    }
+    // An eighth of a beat is a 32nd of a whole note.
+    const std::uint32_t natural = std::max<std::uint32_t>(1, (eighths * std::uint32_t(ticks_) + 31) / 32);
+    const std::uint32_t ticks = slash == std::string::npos ? natural : length(item.substr(slash + 1), line);
+    const double period = double(std::uint32_t(240000.0f / float(tempo_) / float(ticks_))) / 1000.0;
+    const double start = std::floor(c.position * period * 44100.0) / 44100.0;
+    timings_.push_back({start, start + seconds, p.lyric});
+    addNote(c, 60 + p.index, std::min<std::uint32_t>(ticks, 255), line);
+    c.position += ticks;
+  }
+
+  void items(const std::vector<Line>& body, Cursor& c, int transpose, int depth) {
+    if (depth > kMaxPlayDepth) fail(body.empty() ? 0 : body[0].number, "patterns nest too deep");
+    for (const Line& l : body) {
+      for (std::size_t k = 0; k < l.tokens.size(); ++k) k = item(l, k, c, transpose, depth);
+    }
+  }
+
+  // Handles the item at token k; returns the index of its last token.
+  std::size_t item(const Line& l, std::size_t k, Cursor& c, int transpose, int depth) {
+    const std::string& t = l.tokens[k];
+    const auto argument = [&](std::size_t at) -> const std::string& {
+      if (at >= l.tokens.size()) fail(l.number, "\"" + t + "\" needs a value");
+      return l.tokens[at];
+    };
+    if (t == "bar") {
+      c.position = std::uint32_t(integer(argument(k + 1), l.number, 1, 65535, "bar") - 1) * std::uint32_t(ticks_);
+      return k + 1;
+    }
+    if (t == "gate") {
+      c.gate = number(argument(k + 1), l.number);
+      if (c.gate <= 0 || c.gate > 1) fail(l.number, "gate is above 0 and at most 1");
+      return k + 1;
+    }
+    if (t == "sing") {
+      sing(c, argument(k + 1), l.number);
+      return k + 1;
+    }
+    if (t == "play") return play(l, k, c, transpose, depth);
+    if (t.front() == '[') {
+      std::vector<int> chord;
+      std::size_t end = k;
+      std::string last;
+      for (;; ++end) {
+        std::string tok = argument(end);
+        if (end == k) tok = tok.substr(1);
+        const std::size_t close = tok.find(']');
+        if (close != std::string::npos) {
+          if (close) chord.push_back(note(tok.substr(0, close), l.number) + transpose);
+          last = tok.substr(close + 1);
+          break;
+        }
+        chord.push_back(note(tok, l.number) + transpose);
+      }
+      if (last.size() < 2 || last[0] != '/') fail(l.number, "a chord is [NOTE ...]/LENGTH");
+      const std::uint32_t ticks = length(last.substr(1), l.number);
+      for (int n : chord) addNote(c, checkedNote(n, l.number), ticks, l.number);
+      c.position += ticks;
+      return end;
+    }
+    const std::size_t slash = t.find('/');
+    if (slash == std::string::npos) fail(l.number, "\"" + t + "\" is not NOTE/LENGTH");
+    const std::uint32_t ticks = length(t.substr(slash + 1), l.number);
+    const std::string name = t.substr(0, slash);
+    if (name != "r") addNote(c, checkedNote(note(name, l.number) + transpose, l.number), ticks, l.number);
+    c.position += ticks;
+    return k;
+  }
+
+  int checkedNote(int n, int line) {
+    if (n < 0 || n > 127) fail(line, "transposed note " + std::to_string(n) + " is outside 0 to 127");
+    return n;
+  }
+
+  std::size_t play(const Line& l, std::size_t k, Cursor& c, int transpose, int depth) {
+    if (k + 1 >= l.tokens.size()) fail(l.number, "play needs a pattern name");
+    const auto it = patterns_.find(l.tokens[k + 1]);
+    if (it == patterns_.end()) fail(l.number, "no pattern \"" + l.tokens[k + 1] + "\"");
+    int times = 1, shift = 0;
+    std::size_t last = k + 1;
+    for (std::size_t a = k + 2; a < l.tokens.size(); ++a) {
+      const std::string& t = l.tokens[a];
+      if (t[0] == 'x') times = integer(t.substr(1), l.number, 1, 1000, "repeat count");
+      else if (t[0] == '+' || t[0] == '-') shift = integer(t, l.number, -127, 127, "transposition");
+      else break;
+      last = a;
+    }
+    for (int r = 0; r < times; ++r) items(it->second, c, transpose + shift, depth + 1);
+    return last;
+  }
+
+  void parseTrack(std::size_t& i) {
+    const Line l = lines_[i];
+    TrackDef track;
+    for (std::size_t k = 2; k + 1 < l.tokens.size(); k += 2) {
+      const std::string& key = l.tokens[k];
+      if (key == "slot") track.slot = integer(l.tokens[k + 1], l.number, 0, 15, "slot");
+      else if (key == "volume") track.volume = integer(l.tokens[k + 1], l.number, 0, 127, "volume");
+      else if (key == "instrument") track.instrument = l.tokens[k + 1];
+      else fail(l.number, "unknown track setting \"" + key + "\"");
+    }
+    if (track.slot < 0 || track.instrument.empty() || l.tokens.size() % 2)
+      fail(l.number, "expected: track NAME slot S [volume V] instrument INSTRUMENT");
+    const auto it = instruments_.find(track.instrument);
+    if (it == instruments_.end()) fail(l.number, "no instrument \"" + track.instrument + "\"");
+    if (tracks_.size() == kMaxTracks) fail(l.number, "a song has at most 16 tracks");
+    Cursor cursor{&track, &it->second};
+    items(block(i, l.number), cursor, 0, 0);
+    if (track.events.size() > 65535) fail(l.number, "a track holds at most 65535 notes");
+    std::stable_sort(track.events.begin(), track.events.end(),
+                     [](const Event& a, const Event& b) { return a.start < b.start; });
+    tracks_.push_back(std::move(track));
+  }
+
+  std::vector<unsigned char> encode() {
+    std::vector<unsigned char> bytes;
+    Bytes out(bytes);
+    out.u8(tempo_);
+    out.u8(ticks_);
+    out.u8(int(tracks_.size()));
+    for (const TrackDef& t : tracks_) out.u8(t.volume);
+    for (const TrackDef& t : tracks_) {
+      out.u8(t.slot);
+      out.u16(unsigned(t.events.size()));
+      std::uint32_t prev = 0;
+      for (const Event& e : t.events) out.u8(int((e.note - prev) & 0xFF)), prev = e.note;
+      prev = 0;
+      for (const Event& e : t.events) out.u16((e.start - prev) & 0xFFFF), prev = e.start;
+      prev = 0;
+      for (const Event& e : t.events) out.u8(int((e.duration - prev) & 0xFF)), prev = e.duration;
+      const std::vector<unsigned char>& block = instruments_.at(t.instrument).block;
+      bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    std::stable_sort(timings_.begin(), timings_.end(),
+                     [](const PhraseTiming& a, const PhraseTiming& b) { return a.start < b.start; });
+    return bytes;
+  }
+
+  std::string fileName_;
+  std::vector<Line> lines_;
+  int tempo_ = 120;
+  int ticks_ = 32;
+  std::map<std::string, InstrumentDef> instruments_;
+  std::map<std::string, std::vector<Line>> patterns_;
+  std::vector<TrackDef> tracks_;
+  std::vector<PhraseTiming> timings_;
+};
+
+}  // namespace
+
+SongCompileResult compileSongSource(const std::string& source, const std::string& fileName) {
+  return SongCompiler(source, fileName).run();
+}
+
+std::string formatPhraseTimings(const std::vector<PhraseTiming>& timings) {
+  std::string text;
+  char line[64];
+  for (const PhraseTiming& t : timings) {
+    std::snprintf(line, sizeof line, "%.3f %.3f ", t.start, t.end);
+    text += line + t.lyric + "\n";
+  }
+  return text;
+}

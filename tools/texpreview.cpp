@@ -1,0 +1,100 @@
+// texpreview: renders a texture description to a PNG, to look at a texture while designing it.
+//
+//   texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png
+// INPUT and MASK are sources ("*.txt") or compiled ".tex" files. With a mask the PNG's alpha is
+// the mask's mean brightness, as the engine makes it; --tile shows 2 x 2 copies to check seams.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "textures/texture_generator.h"
+#include "textures/texture_pixel_math.h"
+#include "tools/texture_source.h"
+
+namespace {
+
+bool render(TextureGenerator& generator, const std::string& path, int size, std::vector<std::uint8_t>& out) {
+  std::vector<unsigned char> bytes;
+  std::vector<std::string> errors;
+  if (!loadTextureDescription(path, bytes, errors)) {
+    for (const std::string& e : errors) std::cerr << e << "\n";
+    return false;
+  }
+  out.assign(std::size_t(size) * size * 4, 0);
+  const std::string problem = generator.generate(bytes.data(), bytes.size(), size, size, out.data());
+  if (problem.empty()) return true;
+  std::cerr << path << ": " << problem << "\n";
+  return false;
+}
+
+std::vector<std::uint8_t> tiled(const std::vector<std::uint8_t>& image, int size) {
+  std::vector<std::uint8_t> out(image.size() * 4);
+  const std::size_t row = std::size_t(size) * 4;
+  for (int y = 0; y < 2 * size; ++y)
+    for (int copy = 0; copy < 2; ++copy)
+      std::memcpy(out.data() + y * 2 * row + copy * row, image.data() + (y % size) * row, row);
+  return out;
+}
+
+bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, const_cast<png_bytep>(rgba.data() + std::size_t(y) * w * 4));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, mask, output;
+  int size = 256;
+  bool tile = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "-o" && hasValue) output = argv[++i];
+    else if (arg == "--mask" && hasValue) mask = argv[++i];
+    else if (arg == "--size" && hasValue) size = std::atoi(argv[++i]);
+    else if (arg == "--tile") tile = true;
+    else if (input.empty() && arg[0] != '-') input = arg;
+    else {
+      std::cerr << "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
+      return 1;
+    }
+  }
+  if (input.empty() || output.empty()) {
+    std::cerr << "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
+    return 1;
+  }
+  TextureGenerator generator;
+  std::vector<std::uint8_t> image, maskImage;
+  if (!render(generator, input, size, image)) return 1;
+  if (!mask.empty()) {
+    if (!render(generator, mask, size, maskImage)) return 1;
+    alphaFromMask(image.data(), maskImage.data(), image.size() / 4);
+  }
+  const int side = tile ? 2 * size : size;
+  if (!writePng(output, tile ? tiled(image, size) : image, side, side)) {
+    std::cerr << output << ":0: cannot write\n";
+    return 1;
+  }
+  return 0;
+}
