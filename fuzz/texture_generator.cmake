@@ -1,1 +1,1 @@
-gde_add_fuzzer(texture_generator_fuzz ${CMAKE_CURRENT_LIST_DIR}/texture_generator_fuzz.cpp)
+gde_add_fuzzer(texture_generator_fuzzer ${CMAKE_CURRENT_LIST_DIR}/texture_generator_fuzzer.cpp)

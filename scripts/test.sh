@@ -11,9 +11,10 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 if command -v clang++ >/dev/null && [ -n "$(ls fuzz/*.cmake 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGDE_BUILD_FUZZ=ON -DGDE_BUILD_TESTS=OFF \
     -DGDE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build-fuzz -j "$(nproc)"
-  for fuzzer in build-fuzz/fuzz/*_fuzzer; do
-    echo "fuzzing ${fuzzer##*/} for 30 s"
-    "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 2>&1 | tail -n 3
+  fuzzers=$(grep -ho 'gde_add_fuzzer([a-z_]*' fuzz/*.cmake | cut -d'(' -f2)
+  cmake --build build-fuzz -j "$(nproc)" --target $fuzzers
+  for name in $fuzzers; do
+    echo "fuzzing $name for 30 s"
+    "build-fuzz/fuzz/$name" -max_total_time=30 -rss_limit_mb=2048 2>&1 | tail -n 2
   done
 fi

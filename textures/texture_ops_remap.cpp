@@ -18,11 +18,77 @@ std::size_t pixelOffset(const TextureGenerator& g, std::uint32_t x, std::uint32_
 // fmod(v, 1): exact as v - trunc(v), and much cheaper.
 float fraction(float v) { return std::isfinite(v) ? v - std::trunc(v) : std::fmod(v, 1.0f); }
 
-// Samples scratch at a float position: corners at the truncated coordinates and the next
-// ones, fractions from fmod (negative left of zero, as the weights are symmetric).
-void sampleAt(const TextureGenerator& g, const std::uint8_t* s, float u, float v, std::uint8_t* out) {
-  cosineSample(s, g.width(), g.maskX(), g.maskY(), truncToInt(u), truncToInt(v), fraction(u),
-               fraction(v), out);
+// Where the polar mapping samples, as far as that depends on the size alone: per pixel the
+// corner column and its weight, and the key of the (angle cosine, distance) pair from which the
+// row follows once the radial scale is known. Built once per size and kept.
+struct PolarGeometry {
+  int width = 0, height = 0;
+  std::vector<int> u0;
+  std::vector<float> wx;
+  std::vector<std::uint32_t> key;
+  std::vector<float> cosA, cx;  // per key
+};
+
+void buildPolarGeometry(PolarGeometry& geo, int w, int h) {
+  geo.width = w;
+  geo.height = h;
+  geo.u0.assign(std::size_t(w) * h, 0);
+  geo.wx.assign(geo.u0.size(), cosineWeight(0.0f));
+  geo.key.assign(geo.u0.size(), 0);
+  geo.cosA.clear();
+  geo.cx.clear();
+  // atan(cy / cx) and its cosine for |cx|, |cy|: both are exactly symmetric, so one quadrant
+  // of the angle table serves all four, and the row depends on |cx|, |cy| alone
+  const bool halves = (w & 1) == 0 && (h & 1) == 0;
+  const int qw = w / 2 + 1, qh = h / 2 + 1;
+  std::vector<float> angle;
+  if (halves) {
+    angle.assign(std::size_t(qw) * qh, 0.0f);
+    geo.cosA.assign(angle.size(), 0.0f);
+    geo.cx.assign(angle.size(), 1.0f);
+    for (int j = 0; j < qh; ++j)
+      for (int i = 1; i < qw; ++i) {
+        const std::size_t at = std::size_t(j) * qw + i;
+        angle[at] = std::atan(float(j) / float(i));
+        geo.cosA[at] = std::cos(angle[at]);
+        geo.cx[at] = float(i);
+      }
+  }
+  for (int y = 0; y < h; ++y) {
+    const float cy = float(y) - float(h) * 0.5f;
+    for (int x = 0; x < w; ++x) {
+      const std::size_t p = std::size_t(y) * w + x;
+      const float cx = float(x) - float(w) * 0.5f;
+      if (cx == 0.0f) {  // on the centre column the previous pixel's sample point is kept
+        if (x > 0) {
+          geo.u0[p] = geo.u0[p - 1];
+          geo.wx[p] = geo.wx[p - 1];
+          geo.key[p] = geo.key[p - 1];
+        }
+        continue;
+      }
+      float a;
+      if (halves) {
+        const std::size_t at = std::size_t(std::fabs(cy)) * qw + std::size_t(std::fabs(cx));
+        a = (cx < 0.0f) != (cy < 0.0f) ? -angle[at] : angle[at];
+        geo.key[p] = std::uint32_t(at);
+      } else {
+        a = std::atan(cy / cx);
+        geo.key[p] = std::uint32_t(geo.cosA.size());
+        geo.cosA.push_back(std::cos(a));
+        geo.cx.push_back(cx);
+      }
+      const float u = a * float(w) * 0.15915494f + (cx > 0.0f ? float(w / 2) : 0.0f);
+      geo.u0[p] = truncToInt(u);
+      geo.wx[p] = cosineWeight(u - float(geo.u0[p]));
+    }
+  }
+}
+
+const PolarGeometry& polarGeometry(int w, int h) {
+  static PolarGeometry geo;
+  if (geo.width != w || geo.height != h) buildPolarGeometry(geo, w, h);
+  return geo;
 }
 
 }  // namespace
@@ -56,13 +122,21 @@ void opDisplacement(TextureGenerator& g, const float* p) {
   const std::uint8_t* s = g.copyToScratch(p[0]);
   const std::uint8_t* map = g.buffer(p[1]);
   std::uint8_t* d = g.buffer(p[2]);
-  const float sx = p[3], sy = p[4];
+  float offsetX[256], offsetY[256];
+  for (int m = 0; m < 256; ++m) {
+    offsetX[m] = p[3] * float(m);
+    offsetY[m] = p[4] * float(m);
+  }
+  CosineWeightMemo weightX, weightY;
+  const int w = g.width();
   for (int y = 0; y < g.height(); ++y)
-    for (int x = 0; x < g.width(); ++x) {
-      const std::size_t at = pixelOffset(g, x, y);
+    for (int x = 0; x < w; ++x) {
+      const std::size_t at = (std::size_t(y) * w + x) * 4;
       const std::uint8_t* m = map + at;
-      const float amount = float(m[0] > m[1] ? (m[0] > m[2] ? m[0] : m[2]) : (m[1] > m[2] ? m[1] : m[2]));
-      sampleAt(g, s, float(x) + sx * amount, float(y) + sy * amount, d + at);
+      const int amount = m[0] > m[1] ? (m[0] > m[2] ? m[0] : m[2]) : (m[1] > m[2] ? m[1] : m[2]);
+      const float u = float(x) + offsetX[amount], v = float(y) + offsetY[amount];
+      cosineSampleWeighted(s, w, g.maskX(), g.maskY(), truncToInt(u), truncToInt(v),
+                           weightX(fraction(u)), weightY(fraction(v)), d + at);
     }
 }
 
@@ -97,38 +171,17 @@ void opPolarMapping(TextureGenerator& g, const float* p) {
   std::uint8_t* d = g.buffer(p[1]);
   const float f = p[2];
   const int w = g.width(), h = g.height();
-  // atan(cy / cx) and its cosine for |cx|, |cy|: both are exactly symmetric, so one quadrant
-  // of the angle table serves all four
-  const int qw = w / 2 + 1, qh = h / 2 + 1;
-  std::vector<float> angle(std::size_t(qw) * qh), cosine(angle.size());
-  for (int j = 0; j < qh; ++j)
-    for (int i = 1; i < qw; ++i) {
-      const float a = std::atan(float(j) / float(i));
-      angle[std::size_t(j) * qw + i] = a;
-      cosine[std::size_t(j) * qw + i] = std::cos(a);
-    }
-  const bool halves = (w & 1) == 0 && (h & 1) == 0;
-  for (int y = 0; y < h; ++y) {
-    const float cy = float(y) - float(h) * 0.5f;
-    float u = 0.0f, v = 0.0f;
-    for (int x = 0; x < w; ++x) {
-      const float cx = float(x) - float(w) * 0.5f;
-      if (cx != 0.0f) {  // on the centre column the previous pixel's sample point is kept
-        float a, cosA;
-        if (halves) {
-          const std::size_t at = std::size_t(std::fabs(cy)) * qw + std::size_t(std::fabs(cx));
-          a = (cx < 0.0f) != (cy < 0.0f) ? -angle[at] : angle[at];
-          cosA = cosine[at];
-        } else {
-          a = std::atan(cy / cx);
-          cosA = std::cos(a);
-        }
-        u = a * float(w) * 0.15915494f + (cx > 0.0f ? float(w / 2) : 0.0f);
-        v = std::fabs(cosA * f / cx);
-      }
-      const int u0 = truncToInt(u), v0 = truncToInt(v);
-      cosineSample(s, w, g.maskX(), g.maskY(), u0, v0, u - float(u0), v - float(v0),
-                   d + pixelOffset(g, x, y));
-    }
+  const PolarGeometry& geo = polarGeometry(w, h);
+  // v = |cos(a) f / cx|, the inverse distance, for every key
+  std::vector<int> v0(geo.cosA.size());
+  std::vector<float> wy(geo.cosA.size());
+  for (std::size_t k = 0; k < v0.size(); ++k) {
+    const float v = std::fabs(geo.cosA[k] * f / geo.cx[k]);
+    v0[k] = truncToInt(v);
+    wy[k] = cosineWeight(v - float(v0[k]));
+  }
+  for (std::size_t i = 0; i < geo.u0.size(); ++i) {
+    const std::uint32_t k = geo.key[i];
+    cosineSampleWeighted(s, w, g.maskX(), g.maskY(), geo.u0[i], v0[k], geo.wx[i], wy[k], d + i * 4);
   }
 }

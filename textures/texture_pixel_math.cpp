@@ -15,24 +15,8 @@ int isqrt255(int n) {
 
 float cosineWeight(float f) { return (1.0f - std::cos(f * 3.1415927f)) * 0.5f; }
 
-void cosineBlend(const std::uint8_t* c00, const std::uint8_t* c01, const std::uint8_t* c10,
-                 const std::uint8_t* c11, float wx, float wy, std::uint8_t* out) {
-  const float w00 = (1.0f - wx) * (1.0f - wy);
-  const float w01 = wx * (1.0f - wy);
-  const float w10 = (1.0f - wx) * wy;
-  const float w11 = wx * wy;
-  for (int c = 0; c < 3; ++c)
-    out[c] = clampByte(double(c00[c] * w00 + c01[c] * w01 + c10[c] * w10 + c11[c] * w11));
-}
-
-void cosineSample(const std::uint8_t* image, int width, std::uint32_t maskX, std::uint32_t maskY,
-                  int x0, int y0, float fx, float fy, std::uint8_t* out) {
-  const std::uint32_t xa = std::uint32_t(x0) & maskX, xb = (std::uint32_t(x0) + 1) & maskX;
-  const std::uint32_t ya = std::uint32_t(y0) & maskY, yb = (std::uint32_t(y0) + 1) & maskY;
-  const std::size_t rowA = std::size_t(ya) * width, rowB = std::size_t(yb) * width;
-  cosineBlend(image + (rowA + xa) * 4, image + (rowA + xb) * 4, image + (rowB + xa) * 4,
-              image + (rowB + xb) * 4, cosineWeight(fx), cosineWeight(fy), out);
-}
+CosineWeightMemo::CosineWeightMemo()
+    : entries_(std::size_t(1) << kBits, Entry{0, cosineWeight(0.0f)}) {}
 
 Hsv rgbToHsv(int r, int g, int b) {
   const int hi = std::max(r, std::max(g, b));

@@ -259,6 +259,28 @@ class Compiler {
     project_.parts.push_back(part);
   }
 
+  // Karaoke keys for a line shown from `shown` to `hidden` and sung from `start` to `end`: the
+  // highlight edge (screen x = 2 karaoke - 1) moves from textLeft to textRight while it is sung.
+  static SourceParameter karaokeSweep(double start, double end, double shown, double hidden, double textLeft,
+                                      double textRight) {
+    const double from = (textLeft + 1) / 2, to = (textRight + 1) / 2;
+    auto at = [&](double t) {
+      const double sung = std::clamp((t - start) / (end - start), 0.0, 1.0);
+      return from + (to - from) * sung;
+    };
+    auto relative = [&](double t) { return (t - shown) / (hidden - shown); };
+    SourceParameter k;
+    k.name = "karaoke";
+    k.type = int(ParameterType::Linear);
+    k.minimum = -1;
+    k.maximum = 2;
+    k.keys.emplace_back(0, at(shown));
+    if (start > shown && start < hidden) k.keys.emplace_back(relative(start), at(start));
+    if (end < hidden) k.keys.emplace_back(relative(end), at(end));
+    if (k.keys.back().first < 1) k.keys.emplace_back(1, at(hidden));
+    return k;
+  }
+
   std::string findFile(const std::string& name) const {
     std::vector<std::string> dirs = searchDirs_;
     const auto slash = fileName_.find_last_of('/');
@@ -270,13 +292,14 @@ class Compiler {
     return "";
   }
 
-  // lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC]: one karaoke line per sung
-  // phrase of a song's timing file ("start end lyric" per line). Each line shows `lead` seconds
-  // before its phrase, the highlight sweeps across it while it is sung, and it gives way to the
-  // next line.
+  // lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC] [charwidth W]: one karaoke
+  // line per sung phrase of a song's timing file ("start end lyric" per line). Each line shows
+  // `lead` seconds before its phrase and gives way to the next line. The highlight runs across
+  // the screen width, so it is keyed to sweep over the text's estimated extent (W: the font's
+  // mean advance in screen units) while the phrase is sung.
   void lyricsStatement(const std::vector<std::string>& w) {
     if (w.size() < 2) return fail("\"lyrics\" takes a timing file");
-    double x = -0.8, y = -0.3, lead = 0.3, colour[3] = {1, 1, 1};
+    double x = -0.8, y = -0.3, lead = 0.3, charWidth = 0.066, colour[3] = {1, 1, 1};
     int priority = 30;
     for (std::size_t i = 2; i < w.size();) {
       const std::string& opt = w[i++];
@@ -291,6 +314,7 @@ class Compiler {
       if (opt == "x") x = v[0];
       else if (opt == "y") y = v[0];
       else if (opt == "lead") lead = v[0];
+      else if (opt == "charwidth") charWidth = v[0];
       else if (opt == "priority") priority = int(v[0]);
       else if (opt == "colour") std::copy(v, v + 3, colour);
       else return fail("unknown lyrics option \"" + opt + "\"");
@@ -332,13 +356,8 @@ class Compiler {
       lyric.name = "text";
       lyric.type = int(ParameterType::Text);
       lyric.text = lines[i].text;
-      SourceParameter karaoke;
-      karaoke.name = "karaoke";
-      karaoke.type = int(ParameterType::Linear);
-      const double sungFrom = (lines[i].start - shown) / part.duration;
-      const double sungTo = std::min(1.0, (lines[i].end - shown) / part.duration);
-      karaoke.keys = {{0, 0}, {sungFrom, 0}, {sungTo, 1}};
-      if (sungFrom <= 0) karaoke.keys.erase(karaoke.keys.begin());
+      const SourceParameter karaoke = karaokeSweep(lines[i].start, lines[i].end, shown, hidden, x,
+                                                   x + charWidth * double(lines[i].text.size()));
       call.parameters = {lyric, constant("x", x), constant("y", y), constant("red", colour[0]),
                          constant("green", colour[1]), constant("blue", colour[2]), constant("opacity", 1), karaoke};
       part.calls.push_back(call);

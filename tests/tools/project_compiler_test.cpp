@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "timeline/part_dispatcher.h"
 
 using ::testing::ElementsAre;
 
@@ -84,6 +88,73 @@ TEST(ProjectCompilerTest, BarBeatTimesFollowTheTempo) {
   ASSERT_TRUE(waltz.errors.empty());
   EXPECT_DOUBLE_EQ(firstPartSpan(waltz.bytes, 1).first, 12 * beat);
   EXPECT_DOUBLE_EQ(firstPartSpan(waltz.bytes, 1).second, 3 * beat);
+}
+
+TEST(ProjectCompilerTest, TicksMakeBeatsAsLongAsTheSongsTimer) {
+  // 240000 / 140 / 32 = 53.57 ms, truncated to 53 ms: a beat is 8 ticks, 0.424 s.
+  const CompileResult r =
+      compileProjectSource("tempo 140\nticks 32\nend 100\npart at 5:1 for 1 bar\n", "p.vxps");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  EXPECT_DOUBLE_EQ(firstPartSpan(r.bytes, 1).first, 16 * 0.424);
+  EXPECT_DOUBLE_EQ(firstPartSpan(r.bytes, 1).second, 4 * 0.424);
+}
+
+TEST(ProjectCompilerTest, HeaderWordsInsideACallAreParameters) {
+  const CompileResult r = compileProjectSource(
+      "start 2\nend 100\npart at 3 for 1\n S.f\n  start 0.5\n  end 7\n  song 1\n", "p.vxps");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  double offset;
+  std::memcpy(&offset, r.bytes.data() + 8, 8);  // after "1.10\r\n" and the empty line
+  EXPECT_DOUBLE_EQ(offset, 2);
+  EXPECT_DOUBLE_EQ(firstPartSpan(r.bytes, 1).first, 3);
+}
+
+// Records the text and karaoke value of every drawWindowsFont call.
+struct KaraokeLog {
+  static inline std::vector<std::pair<std::string, float>> calls;
+};
+class TextScene : public Scene {
+ public:
+  TextScene() : Scene("SceneHelper") {
+    addFunction(
+        [](Scene&, float, const void* const* args) {
+          KaraokeLog::calls.emplace_back(argText(args, 0), argFloat(args, 7));
+        },
+        "drawWindowsFont");
+  }
+};
+
+TEST(ProjectCompilerTest, LyricsFollowThePhraseTimings) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "/song.timings") << "1.0 2.0 first line\n1.9 3.0 second\n";
+  const CompileResult r = compileProjectSource(
+      "end 10\nlyrics song.timings x -1 lead 0.3 charwidth 0.1\n", "p.vxps", {dir});
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  PartDispatcher d;
+  d.addScene(std::make_unique<TextScene>());
+  d.loadProjectBytes(r.bytes.data(), r.bytes.size(), "p.vxp");
+  ASSERT_EQ(d.parts().size(), 2u);
+  // The first line shows 0.3 s early and gives way when the next one shows (1.6 s).
+  EXPECT_FLOAT_EQ(d.parts()[0]->start, 0.7f);
+  EXPECT_FLOAT_EQ(d.parts()[0]->duration, 0.9f);
+  EXPECT_FLOAT_EQ(d.parts()[1]->start, 1.6f);
+  EXPECT_FLOAT_EQ(d.parts()[1]->duration, 1.4f);
+  // "first line" spans x -1 to 0, karaoke 0 to 0.5, while sung from 1 s to 2 s.
+  struct Probe {
+    float t;
+    const char* text;
+    float karaoke;
+  } probes[] = {{0.8f, "first line", 0}, {1.0f, "first line", 0}, {1.5f, "first line", 0.25f},
+                {1.9f, "second", 0}, {2.45f, "second", 0.15f}, {2.99f, "second", 0.3f * 1.09f / 1.1f}};
+  for (const Probe& p : probes) {
+    KaraokeLog::calls.clear();
+    d.run(p.t);
+    ASSERT_EQ(KaraokeLog::calls.size(), 1u) << p.t;
+    EXPECT_EQ(KaraokeLog::calls[0].first, p.text);
+    EXPECT_NEAR(KaraokeLog::calls[0].second, p.karaoke, 1e-3) << p.t;
+  }
+  const CompileResult missing = compileProjectSource("end 1\nlyrics none.timings\n", "p.vxps");
+  EXPECT_THAT(missing.errors, ElementsAre("p.vxps:2: timing file none.timings not found"));
 }
 
 }  // namespace
