@@ -23,23 +23,27 @@ void formatReportText(char (&out)[kReportTextMax + 1], const char* format, va_li
   std::vsnprintf(out, sizeof out, format, args);
 }
 
-void reportError(const char* format, ...) {
+namespace {
+void emitFormatted(const char* caption, bool isError, const char* format, va_list args) {
   char text[kReportTextMax + 1];
+  formatReportText(text, format, args);
+  emit(caption, text, isError);
+}
+}  // namespace
+
+void reportError(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  formatReportText(text, format, args);
+  emitFormatted("Error", true, format, args);
   va_end(args);
-  emit("Error", text, true);
   if (FatalExitHook hook = fatalHook.load()) hook();
   // Nothing is torn down: the operating system reclaims the process.
   std::_Exit(-1);
 }
 
 void reportWarning(const char* format, ...) {
-  char text[kReportTextMax + 1];
   va_list args;
   va_start(args, format);
-  formatReportText(text, format, args);
+  emitFormatted("Warning", false, format, args);
   va_end(args);
-  emit("Warning", text, false);
 }

@@ -2,8 +2,6 @@
 // is seconds of sound made per second of work.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/byte_reader.h"
@@ -14,7 +12,7 @@
 #include "music/module_chain.h"
 #include "music/oscillators.h"
 #include "speech/speech.h"
-#include "tools/phoneme_source.h"
+#include "tests/speech/speech_fixture.h"
 
 namespace {
 constexpr int kSecond = 44100;
@@ -104,25 +102,9 @@ void BM_Combiner(benchmark::State& state) {
 }
 BENCHMARK(BM_Combiner)->DenseRange(0, 2)->ArgName("combiner");
 
-const std::vector<unsigned char>& starterTable() {
-  static const std::vector<unsigned char> bytes = [] {
-    const std::string path = std::string(GDE_SOURCE_ROOT) + "/data/data/speak.dat.txt";
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return compilePhonemeSource(text.str(), path);
-  }();
-  return bytes;
-}
-
-const PhonemeSet& starterSet() {
-  static const PhonemeSet set(starterTable().data(), starterTable().size(), "data\\speak.dat");
-  return set;
-}
-
 // Building the tables: ten filter passes over the carrier table.
 void BM_PhonemeSetLoad(benchmark::State& state) {
-  const std::vector<unsigned char>& bytes = starterTable();
+  const std::vector<unsigned char>& bytes = starterTableBytes();
   for (auto _ : state) {
     const PhonemeSet set(bytes.data(), bytes.size(), "data\\speak.dat");
     benchmark::DoNotOptimize(set.noiseTable());

@@ -1,5 +1,6 @@
 // The archive functions over small in-memory images, and the disk files that override them.
 #include "pak/pak.h"
+#include "tests/support/pak_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,27 +23,6 @@ using Entry = std::pair<std::string, std::string>;  // name, contents
 
 void putU32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// An archive image in the layout the engine embeds: count, directory rows, then the data.
-std::vector<unsigned char> makeImage(const std::vector<Entry>& entries) {
-  const std::size_t count = entries.size();
-  std::vector<unsigned char> image(2 + kPakDirectoryRowSize * count);
-  image[0] = static_cast<unsigned char>(count & 0xff);
-  image[1] = static_cast<unsigned char>(count >> 8);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t row = 2 + kPakDirectoryRowSize * i;
-    std::copy(entries[i].first.begin(), entries[i].first.end(), image.begin() + row);
-    putU32(image, row + kPakNameSize, std::uint32_t(image.size()));
-    putU32(image, row + kPakNameSize + 4, std::uint32_t(entries[i].second.size()));
-    image.insert(image.end(), entries[i].second.begin(), entries[i].second.end());
-  }
-  return image;
-}
-
-void openArchive(const std::vector<Entry>& entries) {
-  const auto image = makeImage(entries);
-  Pak_openImage(image.data(), image.size());
 }
 
 std::string readRest(int h) {
@@ -78,7 +58,7 @@ class PakTest : public ::testing::Test {
 };
 
 TEST_F(PakTest, ArchiveEntryIsFoundIgnoringCaseAndReadWhole) {
-  openArchive({{"data\\kuppel.vxs", "scene script"}, {"other", "x"}});
+  openTestPak({{"data\\kuppel.vxs", "scene script"}, {"other", "x"}});
   const int h = Pak_fopen("DATA\\KUPPEL.VXS", "rb");
   ASSERT_EQ(h, 0);
   EXPECT_TRUE(Pak_isArchived(h));
@@ -91,7 +71,7 @@ TEST_F(PakTest, ArchiveEntryIsFoundIgnoringCaseAndReadWhole) {
 }
 
 TEST_F(PakTest, LookupOrderIsWorkingDirectoryThenCommonDataThenArchive) {
-  openArchive(
+  openTestPak(
       {{"data\\a.txt", "archive a"}, {"data\\b.txt", "archive b"}, {"data\\c.txt", "archive c"}});
   writeFile("work/data/a.txt", "disk a");
   writeFile("commonData/data/a.txt", "common a");
@@ -117,7 +97,7 @@ TEST_F(PakTest, LookupOrderIsWorkingDirectoryThenCommonDataThenArchive) {
 }
 
 TEST_F(PakTest, DiskNamesMatchIgnoringCase) {
-  openArchive({{"data\\kuppel.vxs", "archive"}});
+  openTestPak({{"data\\kuppel.vxs", "archive"}});
   writeFile("work/Data/Kuppel.VXS", "disk");
   EXPECT_EQ(Pak_locate("data\\kuppel.vxs"), kPakDisk);
   const int h = Pak_fopen("DATA\\kuppel.vxs", "rb");
@@ -129,7 +109,7 @@ TEST_F(PakTest, DiskNamesMatchIgnoringCase) {
 }
 
 TEST_F(PakTest, FgetsSwallowsLineEndsAndContinuesLongLines) {
-  openArchive({{"t", "a\r\n\r\nb"}});
+  openTestPak({{"t", "a\r\n\r\nb"}});
   char line[128];
   int h = Pak_fopen("t", "r");
   EXPECT_STREQ(Pak_fgets(line, 128, h), "a");
@@ -141,7 +121,7 @@ TEST_F(PakTest, FgetsSwallowsLineEndsAndContinuesLongLines) {
 
   // A NUL byte ends a line like CR and LF do.
   const std::string withNul("abcdefgh\n\0\nxy", 14);
-  openArchive({{"long", withNul}});
+  openTestPak({{"long", withNul}});
   h = Pak_fopen("long", "r");
   char small[4];
   EXPECT_STREQ(Pak_fgets(small, 4, h), "abc");
@@ -153,7 +133,7 @@ TEST_F(PakTest, FgetsSwallowsLineEndsAndContinuesLongLines) {
 }
 
 TEST_F(PakTest, FgetsOnDiskKeepsLineEndsAndReturnsNullAtEnd) {
-  openArchive({{"x", "x"}});
+  openTestPak({{"x", "x"}});
   writeFile("work/t.txt", "a\r\n\r\nb");
   const int h = Pak_fopen("t.txt", "r");
   char line[128];
@@ -166,7 +146,7 @@ TEST_F(PakTest, FgetsOnDiskKeepsLineEndsAndReturnsNullAtEnd) {
 }
 
 TEST_F(PakTest, HandlesOnOneEntryShareItsReadPositionAndReopeningResetsIt) {
-  openArchive({{"e", "0123456789"}});
+  openTestPak({{"e", "0123456789"}});
   const int a = Pak_fopen("e", "rb");
   const int b = Pak_fopen("e", "rb");
   ASSERT_NE(a, b);
@@ -183,7 +163,7 @@ TEST_F(PakTest, HandlesOnOneEntryShareItsReadPositionAndReopeningResetsIt) {
 }
 
 TEST_F(PakTest, FseekMovesTheEntryPosition) {
-  openArchive({{"e", "0123456789"}});
+  openTestPak({{"e", "0123456789"}});
   const int h = Pak_fopen("e", "rb");
   EXPECT_EQ(Pak_fseek(h, 4, SEEK_SET), 0);
   EXPECT_EQ(Pak_fgetc(h), '4');
@@ -198,7 +178,7 @@ TEST_F(PakTest, FseekMovesTheEntryPosition) {
 }
 
 TEST_F(PakTest, SixteenHandlesAreAvailableAndFreedSlotsAreReused) {
-  openArchive({{"e", "x"}});
+  openTestPak({{"e", "x"}});
   for (int i = 0; i < kPakMaxHandles; ++i) EXPECT_EQ(Pak_fopen("e", "rb"), i);
   Pak_fclose(5);
   EXPECT_EQ(Pak_fopen("e", "rb"), 5);
@@ -207,7 +187,7 @@ TEST_F(PakTest, SixteenHandlesAreAvailableAndFreedSlotsAreReused) {
 }
 
 TEST_F(PakTest, ReadsPastTheEndAreFatal) {
-  openArchive({{"data\\e.bin", "0123456789ab"}});
+  openTestPak({{"data\\e.bin", "0123456789ab"}});
   const int h = Pak_fopen("data\\E.bin", "rb");
   char buf[8];
   EXPECT_EQ(Pak_fread(buf, 4, 2, h), 2u);
@@ -224,7 +204,7 @@ TEST_F(PakTest, ReadsPastTheEndAreFatal) {
 }
 
 TEST_F(PakTest, FgetcAtTheEndOfADiskFileIsFatal) {
-  openArchive({{"x", "x"}});
+  openTestPak({{"x", "x"}});
   writeFile("work/one.bin", "z");
   const int h = Pak_fopen("one.bin", "rb");
   EXPECT_EQ(Pak_fgetc(h), 'z');
@@ -233,7 +213,7 @@ TEST_F(PakTest, FgetcAtTheEndOfADiskFileIsFatal) {
 }
 
 TEST_F(PakTest, ReadAllReadsDiskAndArchive) {
-  openArchive({{"data\\e", "abc"}, {"empty", ""}});
+  openTestPak({{"data\\e", "abc"}, {"empty", ""}});
   std::vector<unsigned char> bytes;
   ASSERT_TRUE(Pak_readAll("data\\e", bytes));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
@@ -247,16 +227,16 @@ TEST_F(PakTest, ReadAllReadsDiskAndArchive) {
 // Images that must be refused, with the message each produces.
 TEST(PakImageTest, MalformedImagesAreFatal) {
   auto withCount = [](int count) {
-    auto image = makeImage({{"a", "1"}});
+    auto image = makePakImage({{"a", "1"}});
     image[0] = static_cast<unsigned char>(count & 0xff);
     image[1] = static_cast<unsigned char>((count >> 8) & 0xff);
     return image;
   };
-  auto outside = makeImage({{"data\\a", "1234"}});
+  auto outside = makePakImage({{"data\\a", "1234"}});
   putU32(outside, 2 + kPakNameSize, 4000);
-  auto tooLong = makeImage({{"data\\a", "1234"}});
+  auto tooLong = makePakImage({{"data\\a", "1234"}});
   putU32(tooLong, 2 + kPakNameSize + 4, 5);
-  auto wrapping = makeImage({{"data\\a", "1234"}});
+  auto wrapping = makePakImage({{"data\\a", "1234"}});
   putU32(wrapping, 2 + kPakNameSize, 0xfffffff0u);
   putU32(wrapping, 2 + kPakNameSize + 4, 0x20);
 
@@ -289,7 +269,7 @@ TEST(PakImageTest, AFullDirectoryOf256EntriesOpens) {
   std::vector<Entry> entries;
   for (int i = 0; i < kPakMaxEntries; ++i)
     entries.push_back({"f" + std::to_string(i), std::to_string(i)});
-  openArchive(entries);
+  openTestPak(entries);
   const int h = Pak_fopen("F255", "rb");
   EXPECT_EQ(readRest(h), "255");
   Pak_close();
