@@ -40,7 +40,8 @@ void startDemo(const DemoSettings& settings) {
   else platform::installSoundOutput();
   Pak_open();
   if (settings.capture) GLWindow::createHidden(settings.width, settings.height);
-  else GLWindow::create(settings.width, settings.height, 32, 60, true);
+  // The development build plays in a window.
+  else GLWindow::create(settings.width, settings.height, 32, 60, !GDE_DEVELOPMENT);
 
   ProjectHooks hooks;
   hooks.setStartOffset = DemoClock::setStartOffset;

@@ -32,6 +32,7 @@ struct Archive {
   std::vector<unsigned char> image;
   std::vector<DirectoryRow> directory;
   Slot slots[kPakMaxHandles];
+  std::FILE* usedFiles = nullptr;
 };
 
 std::unique_ptr<Archive> archive;
@@ -72,6 +73,17 @@ int findEntry(const char* name) {
 
 bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
+bool endsWithAse(const char* name) {
+  const std::size_t n = std::strlen(name);
+  return n >= 4 && strcasecmp(name + n - 4, ".ase") == 0;
+}
+
+void logDiskOpen(const char* name, int kind) {
+  std::FILE* log = archive->usedFiles;
+  if (!log || endsWithAse(name)) return;
+  std::fprintf(log, kind == kPakCommonData ? "..\\commonData\\%s\n" : "%s\n", name);
+}
+
 }  // namespace
 
 void Pak_openImage(const unsigned char* image, std::size_t imageSize) {
@@ -95,6 +107,7 @@ void Pak_openImage(const unsigned char* image, std::size_t imageSize) {
       reportError("Pak entry %s lies outside the image (offset %u size %u)", r.name, r.offset, r.size);
   }
   Pak_close();
+  if (kPakLogsDiskFiles) a->usedFiles = std::fopen(kPakUsedFilesLog, "w");
   archive = std::move(a);
 }
 
@@ -102,6 +115,7 @@ void Pak_close() {
   if (!archive) return;
   for (Slot& s : archive->slots)
     if (s.stream) std::fclose(s.stream);
+  if (archive->usedFiles) std::fclose(archive->usedFiles);
   archive.reset();
 }
 
@@ -128,6 +142,7 @@ int Pak_fopen(const char* name, const char* mode) {
     slot.diskSize = measureSize(f);
     slot.inUse = true;
     slot.name = name;
+    logDiskOpen(name, place.kind);
     return handle;
   }
   const int entry = findEntry(name);

@@ -20,6 +20,11 @@ constexpr int kPakDisk = 8;
 constexpr int kPakCommonData = 4;
 constexpr int kPakArchive = 1;
 
+// The development build lists every disk file it opens (except ".ase") in this file, so the
+// files a production really uses can be collected; the production build writes nothing.
+constexpr bool kPakLogsDiskFiles = GDE_DEVELOPMENT;
+constexpr const char* kPakUsedFilesLog = "UsedFiles.log";
+
 // Opens the archive over `image` (copied). Fatal on a bad entry count or a directory
 // that does not fit the image.
 void Pak_openImage(const unsigned char* image, std::size_t imageSize);
