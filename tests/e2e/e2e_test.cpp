@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -106,6 +108,26 @@ TEST_F(EndToEnd, BadProjectsEndBothProgramsWithTheirMessage) {
   EXPECT_EQ(truncated.exitCode, 255);
   EXPECT_NE(truncated.output.find("in project file Moonshale.vxp at byte 8 (file is truncated)"), std::string::npos)
       << truncated.output;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(EndToEnd, SoundtrackIsRepeatableAndFollowsTheStartTime) {
+  ASSERT_EQ(run(std::string(TAVO_CAPTURE) + " --wav a.wav --fps 10 --end 2").exitCode, 0);
+  ASSERT_EQ(run(std::string(TAVO_CAPTURE) + " --wav b.wav --fps 10 --end 2").exitCode, 0);
+  ASSERT_EQ(run(std::string(TAVO_CAPTURE) + " --wav c.wav --fps 10 --start 1 --end 2").exitCode, 0);
+  const std::string a = readFile(dir / "a.wav"), b = readFile(dir / "b.wav"), c = readFile(dir / "c.wav");
+  constexpr std::size_t kHeader = 44, kFrameBytes = 4;
+  // 21 frames at 10 fps: 2.1 s of 44100 Hz stereo 16-bit.
+  EXPECT_EQ(a.size(), kHeader + 92610 * kFrameBytes);
+  EXPECT_EQ(a, b);
+  EXPECT_GT(std::count_if(a.begin() + kHeader, a.end(), [](char x) { return x != 0; }), 100000);
+  // Starting at 1 s gives the same samples as the full run from 1 s on.
+  ASSERT_EQ(c.size(), kHeader + 48510 * kFrameBytes);
+  EXPECT_EQ(c.substr(kHeader), a.substr(kHeader + 44100 * kFrameBytes, 48510 * kFrameBytes));
 }
 
 TEST_F(EndToEnd, CaptureRejectsBadOptions) {
