@@ -3,34 +3,14 @@
 // operator new counts heap allocations so the frame path can be shown to allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "timeline/part_dispatcher.h"
 #include "tools/project_compiler.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Kept out of line so the compiler does not pair the free with a particular new.
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -78,10 +58,10 @@ void BM_DispatcherRun(benchmark::State& state) {
   const auto bytes = projectBytes();
   PartDispatcher d;
   d.addScene(std::make_unique<BenchScene>());
-  const long beforeLoad = allocations.load();
+  const long beforeLoad = heapAllocations();
   d.loadProjectBytes(bytes.data(), bytes.size(), "bench.vxp");
   // Shows the counter is live: loading allocates every record.
-  state.counters["allocs_per_load"] = double(allocations.load() - beforeLoad);
+  state.counters["allocs_per_load"] = double(heapAllocations() - beforeLoad);
   calls = 0;
   const float frame = 1.0f / 60.0f;
   float t = 0;
@@ -93,9 +73,9 @@ void BM_DispatcherRun(benchmark::State& state) {
       t = 0;
       state.ResumeTiming();
     }
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = heapAllocations();
     d.run(t);
-    frameAllocations += allocations.load(std::memory_order_relaxed) - before;
+    frameAllocations += heapAllocations() - before;
     t += frame;
   }
   state.counters["allocs_per_frame"] =
@@ -125,9 +105,9 @@ void BM_ParameterEvaluate(benchmark::State& state) {
   float r = 0;
   long allocated = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = heapAllocations();
     benchmark::DoNotOptimize(p.evaluate(r));
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += heapAllocations() - before;
     r += 0.0137f;
     if (r > 1) r = 0;
   }

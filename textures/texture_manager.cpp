@@ -29,10 +29,17 @@ int rankOf(const char* name, const char* extension, int kind) {
   return 4 * Pak_locate(withSuffix(name, extension).c_str()) + kind;
 }
 
-// Runs `fn` on a modifiable copy of a constant name.
+// Runs `fn` on a modifiable copy of a constant name; names of timeline texts fit the stack, so
+// per-frame calls (bitmaps, grabs) do not allocate.
 template <typename Fn>
 int withCopy(const char* name, Fn fn) {
-  std::vector<char> copy(name, name + std::char_traits<char>::length(name) + 1);
+  const std::size_t length = std::char_traits<char>::length(name);
+  char local[256];
+  if (length < sizeof local) {
+    std::copy(name, name + length + 1, local);
+    return fn(local);
+  }
+  std::vector<char> copy(name, name + length + 1);
   return fn(copy.data());
 }
 
@@ -53,16 +60,22 @@ const Texture* TextureManager::texture(int position) const {
   return position >= 0 && position < count_ ? textures_[position].get() : nullptr;
 }
 
-int TextureManager::get(char* name, bool repeat) {
+int TextureManager::find(const char* name, bool repeat) const {
   for (int i = 0; i < count_; ++i) {
     const Texture& t = *textures_[i];
     if (t.repeat() == repeat && strcasecmp(t.name().c_str(), name) == 0) return int(t.glName());
   }
-  return load(name, repeat);
+  return -1;
+}
+
+int TextureManager::get(char* name, bool repeat) {
+  const int found = find(name, repeat);
+  return found >= 0 ? found : load(name, repeat);
 }
 
 int TextureManager::get(const char* name, bool repeat) {
-  return withCopy(name, [&](char* n) { return get(n, repeat); });
+  const int found = find(name, repeat);
+  return found >= 0 ? found : load(name, repeat);
 }
 
 int TextureManager::load(char* name, bool repeat) {

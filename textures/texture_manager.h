@@ -39,6 +39,8 @@ class TextureManager {
   const Texture* texture(int position) const;
 
  private:
+  // OpenGL name of the registered texture (name ignoring case, repeat), or -1.
+  int find(const char* name, bool repeat) const;
   // Puts a new record with OpenGL name count + 1 at the end of the table (fatal when full).
   Texture& registerTexture(const char* name);
   void generateDescription(Texture& texture, const char* name);
