@@ -8,8 +8,11 @@
 #include "music/signal_pair.h"
 
 namespace {
-// Longest word a phrase block may ask for: ten minutes.
-constexpr float kMaxWordSeconds = 600.0f;
+// Longest phrase (and so longest word) a phrase block may ask for: ten minutes. Without a
+// limit on the whole phrase, 255 long words at a slow tempo add up to more samples than the
+// 32-bit sample count holds.
+constexpr float kMaxPhraseSeconds = 600.0f;
+constexpr std::uint32_t kMaxPhraseSamples = std::uint32_t(kMaxPhraseSeconds) * kSynthSampleRate;
 
 std::string readLetters(ByteReader& reader) {
   std::string letters;
@@ -38,6 +41,7 @@ std::size_t SpeechPhrase::parse(ByteReader& reader, float tempo) {
   tempo_ = tempo;
   words_.clear();
   const int wordCount = reader.u8();
+  std::uint32_t samples = 0;
   for (int w = 0; w < wordCount; ++w) {
     SpeechWord word;
     word.letters = readLetters(reader);
@@ -45,9 +49,13 @@ std::size_t SpeechPhrase::parse(ByteReader& reader, float tempo) {
       if (!set_->find(c)) reportError("Phoneme %c unknown", c);
     word.frequency = noteFrequency(reader.u8());
     word.duration = (60.0f / tempo) * (float(reader.u8()) * 0.125f);
-    if (!(word.duration >= 0 && word.duration <= kMaxWordSeconds))
+    if (!(word.duration >= 0 && word.duration <= kMaxPhraseSeconds))
       reportError("%s: word of %g s at tempo %g at offset %zu", reader.fileName().c_str(),
                   double(word.duration), double(tempo), start);
+    samples += word.sampleCount();
+    if (samples > kMaxPhraseSamples)
+      reportError("%s: phrase longer than %g s at offset %zu", reader.fileName().c_str(),
+                  double(kMaxPhraseSeconds), start);
     words_.push_back(std::move(word));
   }
   return reader.position() - start;

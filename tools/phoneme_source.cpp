@@ -192,6 +192,9 @@ class SourceCompiler {
   std::vector<unsigned char> pack() const {
     if (phonemes_.empty()) fail("no phonemes");
     if (phonemes_.size() > 127) fail("more than 127 phonemes");
+    // Every phrase ends by fading into the blank; a table without one does not load.
+    const auto isSpace = [](const PhonemeRecord& p) { return p.letter == ' '; };
+    if (std::none_of(phonemes_.begin(), phonemes_.end(), isSpace)) fail("no space phoneme");
     std::vector<unsigned char> out;
     out.push_back((unsigned char)phonemes_.size());
     out.push_back((unsigned char)bands_.size());

@@ -150,6 +150,19 @@ TEST(PhonemeTable, FrameInterpolation) {
   }
 }
 
+TEST(PhonemeTable, StarterPhonemesDoNotJumpWhenTheCrossFadeStarts) {
+  // At 80 % of a phoneme the frame position reaches 1, where the frame falls back from the
+  // last frame to frame 1; the two must agree, or every such phoneme clicks there.
+  const PhonemeSet& set = starterSet();
+  for (int i = 0; i < set.phonemeCount(); ++i) {
+    const Phoneme& p = set.phoneme(i);
+    float before[26], at[26];
+    p.frameAt(0.9999f, before);
+    p.frameAt(1.0f, at);
+    for (int k = 0; k < set.bandCount(); ++k) ASSERT_NEAR(before[k], at[k], 0.5f) << p.letter;
+  }
+}
+
 TEST(PhonemeTable, CarrierLoopsNarrowBandNoise) {
   const float* table = starterSet().noiseTable();
   double power = 0;
@@ -210,6 +223,9 @@ TEST(PhonemeSource, ErrorsNameFileAndLine) {
        "test.dat.txt:4: \"same\" needs a previous frame"},
       {"tempo 3\n", "test.dat.txt:1: unknown keyword \"tempo\""},
       {"", "test.dat.txt:1: no phonemes"},
+      // The loader needs the blank every phrase fades into.
+      {"bands 100 200\nframes 1\nphoneme a weight 1 min 1\nframe levels 1 2\n",
+       "test.dat.txt:4: no space phoneme"},
   };
   for (const Case& c : cases) {
     try {

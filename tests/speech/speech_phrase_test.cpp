@@ -114,6 +114,11 @@ TEST(SpeechPhraseDeath, BadPhraseBlocksAreFatal) {
               "Error: test.sim is truncated");
   EXPECT_EXIT(parse({{"a", 60, 8}}, 0.0f), ::testing::ExitedWithCode(255),
               "Error: test.sim: word of inf s at tempo 0");
+  // Each word is just under ten minutes at this tempo; the phrase is not.
+  const std::vector<PhraseWord> longWords(2, {"a", 60, 255});
+  parse({longWords[0]}, 3.2f);
+  EXPECT_EXIT(parse(longWords, 3.2f), ::testing::ExitedWithCode(255),
+              "Error: test.sim: phrase longer than 600 s at offset 0");
 }
 
 }  // namespace
