@@ -2,6 +2,7 @@
 #include "music/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "music/general_midi.h"
 
@@ -34,6 +35,7 @@ void AudioMixer::renderInt16(std::int16_t* stereo, float* scratch, int frames) {
 }
 
 void floatToInt16(const float* in, std::int16_t* out, std::size_t count) {
+  // NaN (from a corrupt recipe) would pass the clamp and make the conversion undefined.
   for (std::size_t i = 0; i < count; ++i)
-    out[i] = std::int16_t(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f);
+    out[i] = std::isnan(in[i]) ? 0 : std::int16_t(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f);
 }

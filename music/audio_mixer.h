@@ -35,5 +35,5 @@ class AudioMixer {
   std::uint64_t position_ = 0;
 };
 
-// Float stream samples to 16-bit: clamped to -1..1, scaled by 32767, truncated.
+// Float samples to 16-bit: clamped to -1..1, scaled by 32767, truncated; NaN becomes 0.
 void floatToInt16(const float* in, std::int16_t* out, std::size_t count);

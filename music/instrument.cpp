@@ -97,8 +97,7 @@ void Instrument::storeSample(int index, const std::vector<float>& sound) {
   // The kept duration is a little short of the rendered length, so the last value is dropped.
   const std::uint32_t n = std::min<std::uint32_t>(sampleLength(index), std::uint32_t(sound.size()));
   out.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i)
-    out[i] = std::int16_t(std::clamp(sound[i], -1.0f, 1.0f) * 32767.0f);
+  floatToInt16(sound.data(), out.data(), n);
 }
 
 std::uint32_t Instrument::sampleLength(int index) const {

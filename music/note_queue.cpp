@@ -1,8 +1,9 @@
 // Note request ring and its handler.
 #include "music/note_queue.h"
 
-#include <cmath>
+#include <algorithm>
 
+#include "music/note_frequency.h"
 #include "music/volume_table.h"
 
 bool NoteQueue::push(const NoteRequest& request) {
@@ -29,23 +30,18 @@ int NoteQueue::size() const {
 }
 
 namespace {
-constexpr float kTwelfth = 0.083333336f;
-
-// noteFrequency(n) / noteFrequency(60) taken in double precision with the single-precision
-// twelfth, so an octave is a hair more than 2 and note 48 plays at 22049 Hz.
+// Built before main, so the audio thread never runs its initialisation.
 struct RateTable {
-  std::uint32_t rates[256];
+  std::uint32_t rates[kNoteRates];
   RateTable() {
-    for (int n = 0; n < 256; ++n)
-      rates[n] = std::uint32_t(44100.0 * std::exp(std::log(2.0) * (n - 60) * double(kTwelfth)));
+    for (int n = 0; n < kNoteRates; ++n)
+      rates[n] = std::uint32_t(noteFrequency(n) * 44100.0f / noteFrequency(60));
   }
 };
+const RateTable rateTable;
 }  // namespace
 
-std::uint32_t noteRate(int note) {
-  static const RateTable table;
-  return table.rates[note & 0xFF];
-}
+std::uint32_t noteRate(int note) { return rateTable.rates[std::clamp(note, 0, kNoteRates - 1)]; }
 
 void handleNoteRequest(void* user, TimerId) {
   NoteRequest request;

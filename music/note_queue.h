@@ -37,8 +37,9 @@ class NoteQueue {
   std::atomic<std::uint32_t> write_{0};
 };
 
-// Playback rate in Hz of a sample recorded at note 60 and played at `note`:
+// Playback rate in Hz of a sample recorded at note 60 and played at `note` (0 to 127, clamped):
 // noteFrequency(note) x 44100 / noteFrequency(60), truncated.
+constexpr int kNoteRates = 128;
 std::uint32_t noteRate(int note);
 
 // The one-shot timer callback: handles the oldest request of the queue `user`.

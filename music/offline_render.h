@@ -25,7 +25,6 @@ class SoundtrackRenderer {
 
  private:
   AudioMixer& mixer_;
-  std::vector<float> scratch_;
 };
 
 // Frame index of a time in seconds at 44100 Hz (rounded down, never negative).

@@ -11,7 +11,9 @@ std::uint32_t tickPeriodMilliseconds(float tempo, std::uint32_t ticksPerWhole) {
 Player::Player() = default;
 
 Player::~Player() {
-  // Tracks go first; the synth then silences its instruments and closes the output.
+  // The audio thread ticks the tracks: it must be gone before they are. Then the tracks go,
+  // and the synth silences its instruments and closes the output.
+  if (synth_ && synth_->device()) synth_->device()->stop();
   tracks_.clear();
   synth_.reset();
 }

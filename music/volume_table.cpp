@@ -10,9 +10,9 @@ VolumeTable buildVolumeTable() {
     table[std::size_t(v)] = std::int32_t(2060.989990234375 * std::log(double(v + 1)) - 10000.0);
   return table;
 }
+
+// Built before main, so the audio thread never runs its initialisation.
+const VolumeTable table = buildVolumeTable();
 }  // namespace
 
-const VolumeTable& volumeTable() {
-  static const VolumeTable table = buildVolumeTable();
-  return table;
-}
+const VolumeTable& volumeTable() { return table; }

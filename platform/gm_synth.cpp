@@ -9,10 +9,11 @@ namespace platform {
 namespace {
 
 constexpr int kSongChannels = 16;
-// Channels past the song's 16 hold every loaded program selected, so a program change on a
-// song channel never drops the last user of a preset and unloads (or reloads) its samples
-// on the audio thread.
-constexpr int kHoldChannels = 16;
+// Channels past the song's 16 hold every loaded program selected (melodic and drum program 0,
+// which silencing selects, and one per song channel), so a program change on a song channel
+// never drops the last user of a preset and unloads (or reloads) its samples on the audio
+// thread. The synthesizer counts channels in groups of 16.
+constexpr int kHoldChannels = 32;
 constexpr int kDrumChannel = 9;
 constexpr double kGain = 0.3;
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMaxTracks = 16;
 constexpr int kMaxPlayDepth = 16;
+constexpr std::size_t kMaxPhrases = 68;
 // The phoneme letters the speech tables know, in table order ("_" in sources stands for space).
 constexpr const char* kPhonemeLetters = "pbtdkgcjfvTDszSZhmnNrlwyIEaAVUieuoO&$%@ .,";
 
@@ -228,13 +229,17 @@ class SongCompiler {
       out.u8(integer(l.tokens[3], l.number, 0, 127, "General MIDI program"));
     } else if (kind == "synth") {
       out.u8(0);
-      for (const Line& m : block(i, l.number)) module(m, out);
+      bool created[2] = {false, false};
+      for (const Line& m : block(i, l.number)) module(m, out, created);
       out.u8(255);
     } else if (kind == "speech") {
       def.isSpeech = true;
       const std::vector<Line> body = block(i, l.number);
       out.u8(1);
-      if (body.size() > 255) fail(l.number, "a speech instrument holds at most 255 phrases");
+      // Note 60 sings the first phrase, 61 the second, ... and notes end at 127.
+      if (body.size() > kMaxPhrases)
+        fail(l.number, "a speech instrument holds at most " + std::to_string(kMaxPhrases) +
+                           " phrases (notes 60 to 127)");
       out.u8(int(body.size()));
       for (const Line& p : body) phrase(p, def, out);
     } else {
@@ -291,7 +296,9 @@ class SongCompiler {
     if (at != l.tokens.size()) fail(l.number, "unexpected \"" + l.tokens[at] + "\"");
   }
 
-  void module(const Line& l, Bytes& out) {
+  // `created` tracks which buffers an oscillator has made: the player reads a duration only
+  // for a buffer that does not exist yet.
+  void module(const Line& l, Bytes& out, bool (&created)[2]) {
     static const std::map<std::string, int> oscillators = {
         {"sine", 0}, {"square", 2}, {"noise", 4}, {"saw", 6}};
     static const std::map<std::string, int> combiners = {{"mix", 150}, {"ring", 151}, {"diff", 152}};
@@ -301,10 +308,15 @@ class SongCompiler {
       out.u8(c->second);
       expectEnd(l, 1);
     } else if (const auto o = oscillators.find(op); o != oscillators.end()) {
-      out.u8(o->second + buffer(l, 1));
+      const int target = buffer(l, 1);
+      out.u8(o->second + target);
       const std::size_t at = envelope(l, 2, out, {0, 1e9, "frequency"});
       if (at + 1 != l.tokens.size()) fail(l.number, "expected: " + op + " A|B ENV DURATION");
       const bool keep = l.tokens[at] == "-";
+      if (keep && !created[target])
+        fail(l.number,
+             std::string("buffer ") + "AB"[target] + " does not exist yet: give its duration");
+      created[target] = true;
       const double seconds = keep ? -1.0 : number(l.tokens[at], l.number);
       if (!keep && (seconds <= 0 || seconds > 60))
         fail(l.number, "duration must be above 0 and at most 60 seconds");
@@ -502,6 +514,12 @@ class SongCompiler {
       fail(l.number, "expected: track NAME slot S [volume V] instrument INSTRUMENT");
     const auto it = instruments_.find(track.instrument);
     if (it == instruments_.end()) fail(l.number, "no instrument \"" + track.instrument + "\"");
+    // The player keeps one instrument per slot: a later block would replace the earlier one
+    // for both tracks.
+    for (const TrackDef& other : tracks_)
+      if (other.slot == track.slot && other.instrument != track.instrument)
+        fail(l.number, "slot " + std::to_string(track.slot) + " already plays instrument \"" +
+                           other.instrument + "\"; a slot holds one instrument");
     if (tracks_.size() == kMaxTracks) fail(l.number, "a song has at most 16 tracks");
     Cursor cursor{&track, &it->second};
     items(block(i, l.number), cursor, 0, 0);

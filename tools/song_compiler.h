@@ -10,19 +10,20 @@
 //                                              buffer exists already)
 //     normalise A|B               amp A|B ENV               lowpass A|B CUTOFF RESONANCE
 //     bandpass A|B CENTRE RADIUS  mix | ring | diff         (combine B into A)
-//   instrument NAME speech        sung phrases, then "end":
+//   instrument NAME speech        sung phrases (at most 68: notes 60 to 127), then "end":
 //     phrase NAME "Lyric line" WORD:NOTE:LENGTH ...
 //       WORD in phoneme letters ("_" for the pause letter space), LENGTH in eighths of a beat.
 //   ENV is a number or a note name (constant) or "env t1 l1 t2 l2 t3 l3 t4 l4" (times are
 //   proportions of the buffer's duration).
 //
 //   pattern NAME ... end          reusable track items
-//   track NAME slot S [volume V] instrument INSTR ... end
+//   track NAME slot S [volume V] instrument INSTR ... end   (one instrument per slot)
 //     items: NOTE/LEN  [NOTE NOTE ...]/LEN (chord)  r/LEN (rest)  sing PHRASE[/LEN]
 //            play PATTERN [xN] [+T|-T] (repeat, transpose)  bar N (move to bar N, from 1)
 //            gate G (sounding share of each length, default 1)
 //   NOTE: C4 is MIDI 60 (sharps C#4, flats Db4), a number, or a drum name (kick snare clap hat
-//   ohat crash ride tomlo tommid tomhi). LEN: 4 = quarter, 8. = dotted eighth, t6 = 6 ticks.
+//   ohat crash ride tomlo tommid tomhi rim shaker). LEN: 4 = quarter, 8. = dotted eighth,
+//   t6 = 6 ticks.
 #pragma once
 
 #include <string>

@@ -70,6 +70,16 @@ TEST(Instrument, ChainOfOnlyTheEndByteIsSilent) {
   EXPECT_EQ(synth.mixer().voices().activeCount(), 0);
 }
 
+TEST(Instrument, NaNFromACorruptRecipeBecomesSilence) {
+  setGeneralMidiFactory(nullptr);
+  Synth synth(140);
+  const auto nan = calculated(synth, {0, 0, 0, 0, 0, 0xDC, 0x43, 0x0A, 0xD7, 0x23, 0x3C,  // sine
+                                      102, 0, 0, 0, 0xC0, 0x7F,  // amplitude NaN
+                                      255});
+  ASSERT_EQ(nan->sample(0).size(), 440u);
+  for (std::int16_t v : nan->sample(0)) ASSERT_EQ(v, 0);
+}
+
 TEST(Instrument, GeneralMidiNotesGoToTheSlotsChannelAtOnce) {
   RecordingMidi::install();
   Synth synth(140);

@@ -2,6 +2,7 @@
 // and note onsets at their exact samples in an offline render.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "music/music_life_cycle.h"
@@ -66,6 +67,23 @@ TEST(MusicLifeCycle, OfflineNotesStartAtTheirTicksExactSample) {
   EXPECT_EQ(onset(sound, 44100 + 1103), sound.size() / 2);
   stopMusic();
   EXPECT_EQ(musicPlayer(), nullptr);
+}
+
+TEST(MusicLifeCycle, ASecondSongRendersFromItsOwnStream) {
+  setGeneralMidiFactory(nullptr);
+  setSoundDeviceFactory(nullptr);
+  openTestArchive({{"test.sim", compileSong(kTwoNoteSong)}});
+  setSoundEnabled(true);
+  loadSong("test.sim");
+  startMusicTimer();
+  renderSoundtrack(0, 1);
+  stopMusic();
+  // Takes the freed output's memory, so a stream kept from the first song would now be this.
+  const auto reused = std::make_unique<Synth>(120.0f);
+  loadSong("test.sim");
+  startMusicTimer();
+  EXPECT_EQ(onset(renderSoundtrack(0, 1)), 22050u);
+  stopMusic();
 }
 
 TEST(MusicLifeCycleDeathTest, SoundtrackOnlyMovesForward) {

@@ -1,6 +1,9 @@
-// Pitch, volume and timer-period tables of the sound output.
+// Pitch, volume, timer-period and 16-bit conversion tables of the sound output.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "music/audio_mixer.h"
 #include "music/note_frequency.h"
 #include "music/note_queue.h"
 #include "music/player.h"
@@ -22,9 +25,24 @@ TEST(VolumeTable, LogCurveFromSilenceToFullLevel) {
 }
 
 TEST(NoteRate, SampleRecordedAtMiddleCIsReplayedByRate) {
-  EXPECT_EQ(noteRate(60), 44100u);
-  EXPECT_EQ(noteRate(72), 88200u);
-  EXPECT_EQ(noteRate(48), 22049u);
+  const struct {
+    int note;
+    std::uint32_t rate;
+  } cases[] = {{60, 44100}, {72, 88200}, {48, 22049}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(noteRate(c.note), c.rate) << c.note;
+    // The rate is the pitch ratio of noteFrequency itself, in its single precision.
+    EXPECT_EQ(std::uint32_t(noteFrequency(c.note) * 44100.0f / noteFrequency(60)), c.rate)
+        << c.note;
+  }
+}
+
+TEST(SampleConversion, ClampsScalesTruncatesAndSilencesNaN) {
+  const float in[] = {0.5f, -0.5f, 1.0f, 2.0f, -3.0f, 1e-5f, std::nanf("")};
+  const std::int16_t expected[] = {16383, -16383, 32767, 32767, -32767, 0, 0};
+  std::int16_t out[7];
+  floatToInt16(in, out, 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(out[i], expected[i]) << in[i];
 }
 
 TEST(TimerPeriod, TruncatedMillisecondsPerTick) {

@@ -74,6 +74,9 @@ end
 }
 
 TEST(SongCompiler, ErrorsNameFileAndLine) {
+  std::string manyPhrases = "instrument x speech\n";
+  for (int i = 0; i < 69; ++i) manyPhrases += "  phrase p" + std::to_string(i) + " \"L\" a:C4:8\n";
+  manyPhrases += "end\n";
   const struct {
     const char* source;
     const char* error;
@@ -92,6 +95,14 @@ TEST(SongCompiler, ErrorsNameFileAndLine) {
       {"instrument x gm 1\ntrack t slot 1 instrument x\n  play nothing\nend\n",
        "s.txt:3: no pattern \"nothing\""},
       {"", "s.txt:1: the song has no track"},
+      // The player would reject these files.
+      {"instrument x synth\n  sine A 440 1\n  square B 440 -\nend\n",
+       "s.txt:3: buffer B does not exist yet: give its duration"},
+      {manyPhrases.c_str(), "s.txt:1: a speech instrument holds at most 68 phrases (notes 60 to 127)"},
+      // Both tracks would play the later instrument.
+      {"instrument x gm 1\ninstrument y gm 2\ntrack t slot 1 instrument x\nend\n"
+       "track u slot 1 instrument y\nend\n",
+       "s.txt:5: slot 1 already plays instrument \"x\"; a slot holds one instrument"},
   };
   for (const auto& c : cases) {
     const SongCompileResult r = compileSongSource(c.source, "s.txt");
