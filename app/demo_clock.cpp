@@ -2,7 +2,6 @@
 #include "app/demo_clock.h"
 
 #include <chrono>
-#include <cstdint>
 
 namespace DemoClock {
 namespace {
@@ -19,9 +18,11 @@ State state;
 
 }  // namespace
 
+// Milliseconds since the program's first reading, so the count cannot wrap within a run.
 double clockSeconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const std::uint32_t ms = std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  using namespace std::chrono;
+  static const steady_clock::time_point base = steady_clock::now();
+  const auto ms = duration_cast<milliseconds>(steady_clock::now() - base).count();
   return double(ms) * 0.001;
 }
 
