@@ -1,6 +1,5 @@
 // Per-pixel colour operations: scale and offset in RGB or HSV, and inversion.
 #include <cstdint>
-#include <cstring>
 
 #include "textures/texture_generator.h"
 #include "textures/texture_ops.h"
@@ -26,18 +25,17 @@ void perPixelHsv(TextureGenerator& g, const float* p, HsvFn change) {
   std::uint8_t* d = g.buffer(p[1]);
   const float k[3] = {float(truncToInt(p[2])), float(truncToInt(p[3])), float(truncToInt(p[4]))};
   const std::size_t n = g.pixelCount() * 4;
-  std::uint8_t lastIn[3] = {0, 0, 0}, lastOut[3] = {0, 0, 0};
-  bool haveLast = false;
+  std::uint32_t lastIn = 0xffffffffu, out = 0;  // no pixel's RGB is all ones in 32 bits
   for (std::size_t i = 0; i < n; i += 4) {
-    if (!haveLast || std::memcmp(lastIn, s + i, 3) != 0) {
-      std::memcpy(lastIn, s + i, 3);
+    const std::uint32_t in = s[i] | std::uint32_t(s[i + 1]) << 8 | std::uint32_t(s[i + 2]) << 16;
+    if (in != lastIn) {
+      lastIn = in;
       Hsv hsv = change(rgbToHsv(s[i], s[i + 1], s[i + 2]), k);
       hsv.s = hsv.s > 1.0f ? 1.0f : (hsv.s < 0.0f ? 0.0f : hsv.s);
       hsv.v = hsv.v > 255.0f ? 255.0f : (hsv.v < 0.0f ? 0.0f : hsv.v);
-      hsvToRgb(hsv, lastOut);
-      haveLast = true;
+      out = hsvToRgbPacked(hsv.h, hsv.s, hsv.v);
     }
-    std::memcpy(d + i, lastOut, 3);
+    for (int c = 0; c < 3; ++c) d[i + c] = std::uint8_t(out >> (8 * c));
   }
 }
 

@@ -67,19 +67,36 @@ void rank3x3(TextureGenerator& g, const float* p, Pick pick) {
 }
 
 // Sum over d = 0..length-1 of row[(x + d) mod w] for every x, for any length.
-void circularBoxSum(const std::int64_t* row, int w, std::int64_t length, std::int64_t* out) {
-  std::int64_t total = 0;
+void circularBoxSum(const std::uint32_t* row, int w, std::uint32_t length, std::uint32_t* out) {
+  std::uint32_t total = 0;
   for (int i = 0; i < w; ++i) total += row[i];
-  const std::int64_t cycles = length / w;
-  const int rest = int(length % w);
-  std::int64_t window = 0;
+  const std::uint32_t base = length / std::uint32_t(w) * total;
+  const int rest = int(length % std::uint32_t(w));
+  std::uint32_t window = 0;
   for (int d = 0; d < rest; ++d) window += row[d];
-  const std::int64_t base = cycles * total;
   for (int x = 0, ahead = rest; x < w; ++x, ahead = ahead + 1 == w ? 0 : ahead + 1) {
     out[x] = base + window;
     window += row[ahead] - row[x];
   }
 }
+
+// n / d for every n below 2^31 by a multiplication and a shift (d from 1 to 2^31).
+class Divider {
+ public:
+  explicit Divider(std::uint32_t d) {
+    int bits = 0;
+    while ((std::uint64_t(1) << bits) < d) ++bits;
+    shift_ = 31 + bits;
+    multiplier_ = ((std::uint64_t(1) << shift_) + d - 1) / d;
+  }
+  std::uint32_t operator()(std::uint32_t n) const {
+    return std::uint32_t((n * multiplier_) >> shift_);
+  }
+
+ private:
+  std::uint64_t multiplier_;
+  int shift_;
+};
 
 }  // namespace
 
@@ -124,23 +141,24 @@ void opVerticalEdges(TextureGenerator& g, const float* p) {
 }
 
 // Weights r + 1 - |d| are two boxes of length r + 1 in a row, so two running sums suffice.
+// The radius was checked to lie from 0 to 2047, so every sum stays below 255 * 2048^2 < 2^31.
 void opTriangleBlur(TextureGenerator& g, const float* p) {
   const std::uint8_t* s = g.copyToScratch(p[0]);
   std::uint8_t* d = g.buffer(p[1]);
-  const std::int64_t r = truncToInt(p[2]);
-  const std::int64_t divisor = (r + 1) * (r + 1);
+  const std::uint32_t r = std::uint32_t(truncToInt(p[2]));
+  const Divider divide((r + 1) * (r + 1));
   const int w = g.width();
-  std::vector<std::int64_t> line(w), box(w), tri(w), reversed(w);
+  const std::uint32_t back = r % std::uint32_t(w);
+  std::vector<std::uint32_t> line(w), box(w), tri(w);
   for (int y = 0; y < g.height(); ++y) {
     const std::uint8_t* src = s + std::size_t(y) * w * 4;
     std::uint8_t* out = d + std::size_t(y) * w * 4;
     for (int c = 0; c < 3; ++c) {
       for (int x = 0; x < w; ++x) line[x] = src[x * 4 + c];
       circularBoxSum(line.data(), w, r + 1, box.data());  // box[x] = sum of x .. x + r
-      // tri[x] = sum of box[x - r .. x]: a forward box sum over the reversed row
-      for (int x = 0; x < w; ++x) reversed[x] = box[w - 1 - x];
-      circularBoxSum(reversed.data(), w, r + 1, tri.data());
-      for (int x = 0; x < w; ++x) out[x * 4 + c] = std::uint8_t(tri[w - 1 - x] / divisor);
+      circularBoxSum(box.data(), w, r + 1, tri.data());   // tri[x - r] = sum of box[x - r .. x]
+      for (int x = 0; x < w; ++x)
+        out[x * 4 + c] = std::uint8_t(divide(tri[(std::uint32_t(x) + w - back) & g.maskX()]));
     }
   }
 }

@@ -1,5 +1,6 @@
 // Geometric remaps: mirror blending, displacement, jitter, shift and the polar (tunnel)
 // mapping. Each reads a scratch copy of its source, so source and destination may coincide.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +16,19 @@ std::size_t pixelOffset(const TextureGenerator& g, std::uint32_t x, std::uint32_
   return (std::size_t(y & g.maskY()) * g.width() + (x & g.maskX())) * 4;
 }
 
-// fmod(v, 1): exact as v - trunc(v), and much cheaper.
-float fraction(float v) { return std::isfinite(v) ? v - std::trunc(v) : std::fmod(v, 1.0f); }
+// A sample coordinate's corner (truncated, saturating) and its fraction fmod(v, 1); within
+// the int range the fraction is exactly v - trunc(v).
+struct Split {
+  int corner;
+  float fraction;
+};
+Split split(float v) {
+  if (std::fabs(v) < 2147483648.0f) {
+    const int i = int(v);
+    return {i, v - float(i)};
+  }
+  return {truncToInt(v), std::isfinite(v) ? 0.0f : std::fmod(v, 1.0f)};
+}
 
 // Where the polar mapping samples, as far as that depends on the size alone: per pixel the
 // corner column and its weight, and the key of the (angle cosine, distance) pair from which the
@@ -133,10 +145,10 @@ void opDisplacement(TextureGenerator& g, const float* p) {
     for (int x = 0; x < w; ++x) {
       const std::size_t at = (std::size_t(y) * w + x) * 4;
       const std::uint8_t* m = map + at;
-      const int amount = m[0] > m[1] ? (m[0] > m[2] ? m[0] : m[2]) : (m[1] > m[2] ? m[1] : m[2]);
-      const float u = float(x) + offsetX[amount], v = float(y) + offsetY[amount];
-      cosineSampleWeighted(s, w, g.maskX(), g.maskY(), truncToInt(u), truncToInt(v),
-                           weightX(fraction(u)), weightY(fraction(v)), d + at);
+      const int amount = std::max(std::max(int(m[0]), int(m[1])), int(m[2]));
+      const Split u = split(float(x) + offsetX[amount]), v = split(float(y) + offsetY[amount]);
+      cosineSampleWeighted(s, w, g.maskX(), g.maskY(), u.corner, v.corner, weightX(u.fraction),
+                           weightY(v.fraction), d + at);
     }
 }
 
