@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "app/report.h"
 #include "music/audio_mixer.h"
 #include "music/general_midi.h"
 #include "platform/gm_synth.h"
@@ -42,10 +43,8 @@ void pullMixer(void* user, Uint8* stream, int bytes) {
 
 std::unique_ptr<GeneralMidiSynth> makeFluidSynth() { return createFluidSynth(); }
 
-}  // namespace
-
-std::unique_ptr<SoundDevice> openSdlSoundDevice(AudioMixer& mixer) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+SDL_AudioDeviceID openDevice(AudioMixer& mixer, SDL_AudioSpec& have) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_F32SYS;
@@ -53,12 +52,24 @@ std::unique_ptr<SoundDevice> openSdlSoundDevice(AudioMixer& mixer) {
   want.samples = kBufferFrames;
   want.callback = pullMixer;
   want.userdata = &mixer;
-  SDL_AudioSpec have{};
   // No format changes allowed: SDL converts to the hardware's format itself.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!id) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return id;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundDevice> openSdlSoundDevice(AudioMixer& mixer) {
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID id = openDevice(mixer, have);
   if (!id) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    // Machines without sound hardware still play the demo in time: SDL's silent driver pulls
+    // the music at the real rate, so the timeline keeps its clock.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    id = openDevice(mixer, have);
+    if (!id) return nullptr;
+    reportWarning("No sound device found: playing silently");
   }
   const int delayMs = kBuffersInFlight * int(have.samples) * 1000 / have.freq;
   return std::make_unique<SdlSoundDevice>(id, delayMs);
