@@ -6,11 +6,15 @@
 #include <cstring>
 
 #include "app/crt_random.h"
+#include "app/float_convert.h"
 #include "app/gl_window.h"
 #include "app/report.h"
 #include "textures/texture_manager.h"
 
 namespace {
+
+// Arguments converted as the C cast does, but defined for any value a project file holds.
+int argInt(const void* const* args, int index) { return truncToInt(argFloat(args, index)); }
 
 void begin2D() {
   glDisable(GL_CULL_FACE);
@@ -74,14 +78,16 @@ void SceneHelper::setFont(const char* name, std::int32_t displayListBase) {
 
 // The texture to show: the named one, or with randomRange >= 1 and a chance of
 // randomPercentage one of the randomRange textures registered one after another from it.
+// A missing texture stays missing: its -1 plus a frame number would name an unrelated texture.
 int pickBitmap(const char* name, float randomRange, float randomPercentage) {
-  int texture = TextureManager::instance().get(name, true);
-  const int range = int(randomRange);
+  const int texture = TextureManager::instance().get(name, true);
+  const int range = truncToInt(randomRange);
   if (range < 1) return texture;
   CrtRandom& random = sharedRandom();
   const int roll = random.next() % 100;
-  if (randomPercentage > roll * 0.01f) texture += random.next() % range;
-  return texture;
+  if (!(randomPercentage > roll * 0.01f)) return texture;
+  const int frame = random.next() % range;
+  return texture < 0 ? texture : texture + frame;
 }
 
 void drawBitmap(Scene&, float, const void* const* args) {
@@ -108,14 +114,14 @@ void drawBitmap(Scene&, float, const void* const* args) {
 }
 
 void grabBuffer(Scene&, float, const void* const* args) {
-  TextureManager::instance().grab(argText(args, 0), int(argFloat(args, 1)), int(argFloat(args, 2)),
-                                  int(argFloat(args, 3)), int(argFloat(args, 4)), int(argFloat(args, 5)) >= 1);
+  TextureManager::instance().grab(argText(args, 0), argInt(args, 1), argInt(args, 2), argInt(args, 3),
+                                  argInt(args, 4), argInt(args, 5) >= 1);
 }
 
 void fadeScreen(Scene&, float, const void* const* args) {
   const float opacity = argFloat(args, 3);
   if (opacity <= 0) return;
-  setBlendMode(float(int(argFloat(args, 4))));
+  setBlendMode(float(argInt(args, 4)));
   begin2D();
   glDisable(GL_TEXTURE_2D);
   glColor4f(argFloat(args, 0), argFloat(args, 1), argFloat(args, 2), opacity);
@@ -125,16 +131,16 @@ void fadeScreen(Scene&, float, const void* const* args) {
 
 void setViewport(Scene&, float, const void* const* args) {
   const float w = GLWindow::viewportWidth(), h = GLWindow::viewportHeight();
-  glViewport(int(w * (argFloat(args, 0) + 1) * 0.5f), int(h * (argFloat(args, 1) + 1) * 0.5f),
-             int(w * argFloat(args, 2) * 0.5f), int(h * argFloat(args, 3) * 0.5f));
+  glViewport(truncToInt(w * (argFloat(args, 0) + 1) * 0.5f), truncToInt(h * (argFloat(args, 1) + 1) * 0.5f),
+             truncToInt(w * argFloat(args, 2) * 0.5f), truncToInt(h * argFloat(args, 3) * 0.5f));
 }
 
 void setViewportPixels(Scene&, float, const void* const* args) {
-  glViewport(int(argFloat(args, 0)), int(argFloat(args, 1)), int(argFloat(args, 2)), int(argFloat(args, 3)));
+  glViewport(argInt(args, 0), argInt(args, 1), argInt(args, 2), argInt(args, 3));
 }
 
 void clearBuffers(Scene&, float, const void* const* args) {
-  const int mask = int(argFloat(args, 0));
+  const int mask = argInt(args, 0);
   glClearColor(0, 0, 0, 0);
   glClearStencil(0);
   GLbitfield bits = 0;

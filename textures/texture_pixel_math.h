@@ -11,14 +11,7 @@
 #include <limits>
 #include <vector>
 
-// Truncates toward zero; NaN becomes 0 and values beyond the int range saturate, so a
-// hostile description never reaches an undefined conversion.
-inline int truncToInt(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-  return int(v);
-}
+#include "app/float_convert.h"
 
 // v limited to 0..255 (NaN to 0). Written as selects, which become min and max instructions
 // instead of branches that mispredict on noisy data and keep loops from vectorising.

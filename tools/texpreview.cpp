@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (input.empty() || output.empty()) {
+  // the generator refuses other sizes, but the image would be allocated before it could say so
+  if (input.empty() || output.empty() || size < 1 || size > TextureGenerator::kMaxSize) {
     std::cerr << "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
     return 1;
   }

@@ -58,8 +58,9 @@ class Compiler {
   void pageStatement(std::istringstream& words) {
     std::string number, extra;
     float value = 0;
-    if (!(words >> number) || !parseNumber(number, value) || value != int(value) || value < 0 ||
-        value >= kTexturePages)
+    // the range is checked before the conversion, which is undefined for NaN and huge values
+    if (!(words >> number) || !parseNumber(number, value) || !(value >= 0) ||
+        value >= kTexturePages || value != int(value))
       return error("page needs a number from 0 to 4");
     if (words >> extra) return error("unexpected '" + extra + "' after the page number");
     page_ = int(value);

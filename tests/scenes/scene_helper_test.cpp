@@ -236,6 +236,15 @@ TEST_F(SceneHelperTest, RandomFramesPickAmongConsecutiveTextures) {
   EXPECT_EQ(coloursSeen(0), (std::array<int, 3>{60, 0, 0}));
 }
 
+TEST_F(SceneHelperTest, MissingBitmapWithRandomFramesShowsNoOtherTexture) {
+  grabSolid(helper, "anim\\a", 1, 0, 0);  // OpenGL name 1, which -1 + 2 would reach
+  for (int i = 0; i < 30; ++i) {
+    clearTo(0, 0, 0);
+    call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 3, 1, 1, 0}, "data\\nothere");
+    expectNear(pixel(10, 10), {255, 255, 255});
+  }
+}
+
 TEST_F(SceneHelperTest, TextWithoutAFontIsFatal) {
   SceneHelper noFont;
   const char* text = "x";

@@ -31,6 +31,9 @@ TEST(TextureSource, ErrorsNameFileAndLine) {
   } cases[] = {
       {"fill buffer=1", "t.txt:1: operation 'fill' before the first page statement"},
       {"page 5", "t.txt:1: page needs a number from 0 to 4"},
+      {"page 1e30", "t.txt:1: page needs a number from 0 to 4"},
+      {"page nan", "t.txt:1: page needs a number from 0 to 4"},
+      {"page 1.5", "t.txt:1: page needs a number from 0 to 4"},
       {"page 1\npage 1", "t.txt:2: page 1 is given twice"},
       {"page 0\n\n  spin x=1", "t.txt:3: unknown operation 'spin'"},
       {"page 0 # c\nfill colour=1", "t.txt:2: fill has no parameter 'colour' (it has buffer, r, g, b)"},
