@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/crt_random.h"
+#include "tests/textures/source_files.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_operations.h"
 #include "tools/texture_source.h"
@@ -33,15 +34,6 @@ struct Fnv {
   }
 };
 
-std::string sourceDir() {
-  const char* dir = std::getenv("GDE_SOURCE_DIR");
-  return dir ? dir : GDE_TEST_SOURCE_DIR;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Inputs with the features the operations treat specially: noise in every byte, smooth ramps,
 // runs of equal pixels from a palette of extremes, grey pixels.

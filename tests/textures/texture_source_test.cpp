@@ -8,21 +8,13 @@
 #include <iterator>
 
 #include "tests/textures/texture_test_support.h"
+#include "tests/textures/source_files.h"
 #include "textures/texture.h"
 #include "textures/texture_generator.h"
 #include "tools/texture_source.h"
 
 namespace {
 
-std::string sourceDir() {
-  const char* dir = std::getenv("GDE_SOURCE_DIR");
-  return dir ? dir : GDE_TEST_SOURCE_DIR;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(TextureSource, ErrorsNameFileAndLine) {
   const struct {
