@@ -1,6 +1,7 @@
 // ffmpeg through a pipe.
 #include "platform/video_encoder.h"
 
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 
@@ -26,6 +27,8 @@ std::string VideoEncoder::open(const std::string& path, int width, int height, d
   cmd << " -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
   if (!audioWav.empty()) cmd << " -c:a aac -b:a 192k";
   cmd << " -movflags +faststart " << quoted(path);
+  // A failing ffmpeg must show as a failed write, not end the program with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   pipe_ = popen(cmd.str().c_str(), "w");
   if (!pipe_) return "cannot start ffmpeg";
   frameBytes_ = std::size_t(width) * height * 3;

@@ -90,6 +90,25 @@ TEST_F(EndToEnd, CaptureStopsAtTheProjectEndAndWritesAVideo) {
   EXPECT_GT(fs::file_size(dir / "out.mp4"), 1000u);
 }
 
+TEST_F(EndToEnd, VideoTakesEveryFrameWhileFramesTakeOnlyTheChosenOnes) {
+  writeProject(kShortProject);
+  fs::create_directories(dir / "frames");
+  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --video v.mp4 --frames frames --fps 10 --at 0.5");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("11 frames"), std::string::npos) << r.output;
+  EXPECT_EQ(countFrames("frames"), 1u);
+  EXPECT_GT(fs::file_size(dir / "v.mp4"), 1000u);
+}
+
+TEST_F(EndToEnd, MissingEncoderFailsCleanly) {
+  writeProject(kShortProject);
+  const ProcessResult r = run(std::string("PATH=/nonexistent ") + TAVO_CAPTURE + " --video v.mp4 --fps 10");
+  EXPECT_EQ(r.exitCode, 255) << r.output;
+  EXPECT_NE(r.output.find("Error: ffmpeg stopped taking frames for v.mp4"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "v.mp4"));
+  EXPECT_FALSE(fs::exists(dir / "v.mp4.wav.tmp"));
+}
+
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
   writeProject(kShortProject);
   const ProcessResult r = run(TAVO);
