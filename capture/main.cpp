@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ void abandonOutputs() {
 }
 
 void openOutputs(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
+  std::error_code ignored;
+  if (!o.framesDir.empty()) std::filesystem::create_directories(o.framesDir, ignored);
   out.soundPath = o.wav;
   if (!o.video.empty() && o.wav.empty()) {
     out.soundPath = o.video + ".wav.tmp";

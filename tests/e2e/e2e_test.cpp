@@ -65,7 +65,6 @@ const char* kShortProject =
     "    mask 7\n";
 
 TEST_F(EndToEnd, CaptureWritesOneFramePerStepIncludingTheEnd) {
-  fs::create_directories(dir / "frames");
   const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --end 2");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(countFrames("frames"), 21u);
