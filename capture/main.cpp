@@ -95,6 +95,7 @@ void closeOutputs(const CaptureOptions& o, Outputs& out) {
 long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   const bool progress = isatty(STDERR_FILENO);
   const bool framesOnly = o.video.empty();
+  PngWriterThread pngs(o.width, o.height);
   std::vector<unsigned char> rgb;
   long k = 0;
   for (;; ++k) {
@@ -103,8 +104,7 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
     if (writePngFrame || !o.video.empty()) readBackBuffer(o.width, o.height, rgb);
-    if (writePngFrame && !writePng(framePath(o.framesDir, k), rgb.data(), o.width, o.height))
-      reportError("Cannot write %s", framePath(o.framesDir, k).c_str());
+    if (writePngFrame) pngs.write(framePath(o.framesDir, k), rgb);
     if (!o.video.empty() && !out.encoder.write(rgb.data()))
       reportError("ffmpeg stopped taking frames for %s", o.video.c_str());
     GLWindow::swap();
@@ -113,6 +113,8 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
     if (framesOnly && plan.lastWanted >= 0 && k >= plan.lastWanted) break;
   }
   if (progress) std::fputc('\n', stderr);
+  const std::string failed = pngs.finish();
+  if (!failed.empty()) reportError("Cannot write %s", failed.c_str());
   return k + 1;
 }
 

@@ -13,7 +13,7 @@ bool writePng(const std::string& path, const unsigned char* rgb, int width, int 
   bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
-    png_set_compression_level(png, 3);
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -24,4 +24,41 @@ bool writePng(const std::string& path, const unsigned char* rgb, int width, int 
   }
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0 && ok;
+}
+
+PngWriterThread::PngWriterThread(int width, int height)
+    : width_(width), height_(height), worker_([this] { run(); }) {}
+
+PngWriterThread::~PngWriterThread() { finish(); }
+
+void PngWriterThread::write(std::string path, std::vector<unsigned char> rgb) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+  queue_.push_back({std::move(path), std::move(rgb)});
+  changed_.notify_all();
+}
+
+std::string PngWriterThread::finish() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  return failedPath_;
+}
+
+void PngWriterThread::run() {
+  for (;;) {
+    Frame frame;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return done_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      frame = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    changed_.notify_all();
+    if (!writePng(frame.path, frame.rgb.data(), width_, height_) && failedPath_.empty()) failedPath_ = frame.path;
+  }
 }
