@@ -2,32 +2,20 @@
 #include "app/scene_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "pak/pak.h"
+#include "tests/support/pak_image.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // An archive holding only the scene list with the given text.
-void openArchiveWithList(const std::string& text) {
-  std::vector<unsigned char> image(2 + kPakDirectoryRowSize, 0);
-  image[0] = 1;
-  const std::string name = kSceneListFile;
-  std::copy(name.begin(), name.end(), image.begin() + 2);
-  const std::uint32_t offset = std::uint32_t(image.size()), size = std::uint32_t(text.size());
-  for (int i = 0; i < 4; ++i) {
-    image[2 + kPakNameSize + i] = static_cast<unsigned char>(offset >> (8 * i));
-    image[2 + kPakNameSize + 4 + i] = static_cast<unsigned char>(size >> (8 * i));
-  }
-  image.insert(image.end(), text.begin(), text.end());
-  Pak_openImage(image.data(), image.size());
-}
+void openArchiveWithList(const std::string& text) { openTestPak({{kSceneListFile, text}}); }
 
 std::string describe(const std::vector<SceneListEntry>& entries) {
   std::string s;
@@ -37,22 +25,13 @@ std::string describe(const std::vector<SceneListEntry>& entries) {
 
 class SceneListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/scene_list_test_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    Pak_close();
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { dir_.enter(); }
+  void TearDown() override { Pak_close(); }
   void writeDiskList(const std::string& text) {
     fs::create_directories("data");
     std::ofstream("data/standard_scenes.vxs", std::ios::binary) << text;
   }
-  fs::path previous_, dir_;
+  TempWorkDir dir_{"scene_list_test"};
 };
 
 const char* const kList =

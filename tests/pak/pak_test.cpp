@@ -1,10 +1,10 @@
 // The archive functions over small in-memory images, and the disk files that override them.
 #include "pak/pak.h"
 #include "tests/support/pak_image.h"
+#include "tests/support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -36,25 +36,17 @@ std::string readRest(int h) {
 class PakTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/pak_test_XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "work");
-    fs::create_directories(root_ / "commonData");
-    fs::current_path(root_ / "work");
+    fs::create_directories(dir_.root() / "commonData");
+    dir_.enter("work");
   }
-  void TearDown() override {
-    Pak_close();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { Pak_close(); }
   void writeFile(const fs::path& relative, const std::string& contents) {
-    const fs::path p = root_ / relative;
+    const fs::path p = dir_.root() / relative;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << contents;
   }
 
-  fs::path previous_, root_;
+  TempWorkDir dir_{"pak_test"};
 };
 
 TEST_F(PakTest, ArchiveEntryIsFoundIgnoringCaseAndReadWhole) {
