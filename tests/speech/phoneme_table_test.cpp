@@ -7,6 +7,7 @@
 
 #include "pak/pak.h"
 #include "speech_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tools/phoneme_source.h"
 
 namespace {
@@ -243,6 +244,8 @@ namespace {
 
 TEST(PhonemeTable, LoadsThroughTheArchiveFunctions) {
   // An archive with one unrelated entry; the disk file in the working directory is found first.
+  TempWorkDir dir("phoneme_table_test");
+  dir.enter();
   std::vector<unsigned char> image(2 + kPakDirectoryRowSize, 0);
   image[0] = 1;
   std::memcpy(&image[2], "other", 5);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/window.h"
+#include "tests/support/temp_dir.h"
 #include "tests/textures/texture_test_support.h"
 #include "textures/texture_list.h"
 #include "textures/texture_manager.h"
@@ -101,6 +102,8 @@ TEST_F(TextureManagerTest, DescriptionWinsInTheArchive) {
 }
 
 TEST_F(TextureManagerTest, BitmapsAndJpegsAreRefusedByRank) {
+  TempWorkDir dir("texture_manager_test");
+  dir.enter();
   std::filesystem::create_directories("data");
   std::ofstream("data/rankme.bmp") << "BM";
   std::ofstream("data/shot.jpg") << "jpeg";
@@ -110,7 +113,6 @@ TEST_F(TextureManagerTest, BitmapsAndJpegsAreRefusedByRank) {
               "Error: data\\\\photo: JPG not supported in 64k");
   EXPECT_EXIT(manager.get("data\\shot", true), ::testing::ExitedWithCode(255),
               "Error: data\\\\shot: JPG not supported in 64k");
-  std::filesystem::remove_all("data");
 }
 
 TEST_F(TextureManagerTest, StartUpListLoadsEachLineWithItsWrapMode) {
