@@ -129,10 +129,11 @@ inline Hsv rgbToHsv(int r, int g, int b) {
   return out;
 }
 
-// R, G, B truncated, packed as R | G << 8 | B << 16. Takes the three floats one by one: a
+// R, G, B truncated, packed as R | G << 8 | B << 16, for s in 0..1 and v in 0..255: every
+// channel then lies in 0..v, so truncation needs no clamp. Takes the three floats one by one: a
 // struct in registers is spilled and reloaded in halves, which stalls.
 inline std::uint32_t hsvToRgbPacked(float hue, float s, float v) {
-  if (s == 0.0f) return clampByte(v) * 0x010101u;
+  if (s == 0.0f) return std::uint32_t(int(v)) * 0x010101u;
   // the hue brought into 0..360 as fmod(hue, 360) would, without the call where the result is
   // plain: the hue itself below 0 and above -360, one turn less from 360 to 720
   if (hue >= 360.0f && hue < 720.0f)
@@ -147,11 +148,11 @@ inline std::uint32_t hsvToRgbPacked(float hue, float s, float v) {
                            v * (1.0f - s * f)};  // v, t, p, q
   static constexpr std::uint8_t kPick[6][3] = {{0, 1, 2}, {3, 0, 2}, {2, 0, 1},
                                                {2, 3, 0}, {1, 2, 0}, {0, 2, 3}};
-  return clampByte(values[kPick[i][0]]) | std::uint32_t(clampByte(values[kPick[i][1]])) << 8 |
-         std::uint32_t(clampByte(values[kPick[i][2]])) << 16;
+  return std::uint32_t(int(values[kPick[i][0]])) | std::uint32_t(int(values[kPick[i][1]])) << 8 |
+         std::uint32_t(int(values[kPick[i][2]])) << 16;
 }
 
-// Writes R, G, B truncated.
+// Writes R, G, B truncated (s in 0..1, v in 0..255).
 inline void hsvToRgb(Hsv hsv, std::uint8_t* out) {
   const std::uint32_t rgb = hsvToRgbPacked(hsv.h, hsv.s, hsv.v);
   for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(rgb >> (8 * c));
