@@ -22,12 +22,15 @@ struct Split {
   int corner;
   float fraction;
 };
-Split split(float v) {
-  if (std::fabs(v) < 2147483648.0f) {
-    const int i = int(v);
-    return {i, v - float(i)};
-  }
+// Positions beyond the int range (only hostile data gets there) are kept off the inlined path.
+[[gnu::noinline]] Split splitHuge(float v) {
   return {truncToInt(v), std::isfinite(v) ? 0.0f : std::fmod(v, 1.0f)};
+}
+
+inline Split split(float v) {
+  if (!(std::fabs(v) < 2147483648.0f)) return splitHuge(v);
+  const int i = int(v);
+  return {i, v - float(i)};
 }
 
 // Where the polar mapping samples, as far as that depends on the size alone: per pixel the

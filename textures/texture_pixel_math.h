@@ -3,6 +3,7 @@
 // RGB/HSV conversion and the mask alpha rule.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -82,8 +83,12 @@ inline void cosineBlend(const std::uint8_t* c00, const std::uint8_t* c01, const 
   const float w10 = (1.0f - wx) * wy;
   const float w11 = wx * wy;
   const float* f = kByteAsFloat.data();  // a load is cheaper than a conversion
-  for (int c = 0; c < 3; ++c)
-    out[c] = clampByte(f[c00[c]] * w00 + f[c01[c]] * w01 + f[c10[c]] * w10 + f[c11[c]] * w11);
+  for (int c = 0; c < 3; ++c) {
+    // A weighted mean of bytes with weights in 0..1 stays below 256 whatever the rounding, so
+    // only the lower bound needs a clamp (it also turns the NaN of hostile positions into 0).
+    const float v = f[c00[c]] * w00 + f[c01[c]] * w01 + f[c10[c]] * w10 + f[c11[c]] * w11;
+    out[c] = std::uint8_t(int(std::max(0.0f, v)));
+  }
 }
 
 // Blends the wrapped corners (x0, y0)..(x0 + 1, y0 + 1) of an RGBA image with weights wx, wy.
