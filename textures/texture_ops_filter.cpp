@@ -74,9 +74,15 @@ void circularBoxSum(const std::uint32_t* row, int w, std::uint32_t length, std::
   const int rest = int(length % std::uint32_t(w));
   std::uint32_t window = 0;
   for (int d = 0; d < rest; ++d) window += row[d];
-  for (int x = 0, ahead = rest; x < w; ++x, ahead = ahead + 1 == w ? 0 : ahead + 1) {
+  // The window's front runs from `rest` to the row's end, then wraps to its start.
+  int x = 0;
+  for (; x < w - rest; ++x) {
     out[x] = base + window;
-    window += row[ahead] - row[x];
+    window += row[x + rest] - row[x];
+  }
+  for (; x < w; ++x) {
+    out[x] = base + window;
+    window += row[x + rest - w] - row[x];
   }
 }
 
