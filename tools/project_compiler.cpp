@@ -259,14 +259,42 @@ class Compiler {
     project_.parts.push_back(part);
   }
 
-  // Karaoke keys for a line shown from `shown` to `hidden` and sung from `start` to `end`: the
-  // highlight edge (screen x = 2 karaoke - 1) moves from textLeft to textRight while it is sung.
-  static SourceParameter karaokeSweep(double start, double end, double shown, double hidden, double textLeft,
-                                      double textRight) {
-    const double from = (textLeft + 1) / 2, to = (textRight + 1) / 2;
+  // A sung line: when it is sung, and, when the song names its words, when each word ends.
+  struct LyricLine {
+    double start = 0, end = 0;
+    std::vector<double> wordEnds;
+    std::string text;
+  };
+
+  // Where the sweep is at given times: (time, characters of the text sung by then). Each sung word
+  // sweeps from its first character to the next word's first; without word times, or when they
+  // do not match the lyric's words, the whole line sweeps evenly.
+  static std::vector<std::pair<double, double>> sweepAnchors(const LyricLine& l) {
+    std::vector<std::size_t> wordStarts;
+    for (std::size_t i = 0; i < l.text.size(); ++i)
+      if (l.text[i] != ' ' && (i == 0 || l.text[i - 1] == ' ')) wordStarts.push_back(i);
+    const double length = double(l.text.size());
+    if (wordStarts.empty() || wordStarts.size() != l.wordEnds.size()) return {{l.start, 0}, {l.end, length}};
+    std::vector<std::pair<double, double>> anchors{{l.start, double(wordStarts[0])}};
+    for (std::size_t k = 1; k < wordStarts.size(); ++k) anchors.emplace_back(l.wordEnds[k - 1], double(wordStarts[k]));
+    anchors.emplace_back(l.end, length);
+    return anchors;
+  }
+
+  // Karaoke keys for a line shown from `shown` to `hidden`: the highlight edge
+  // (screen x = 2 karaoke - 1) runs over the text, charWidth screen units a character.
+  static SourceParameter karaokeSweep(const LyricLine& line, double shown, double hidden, double textLeft,
+                                      double charWidth) {
+    const auto anchors = sweepAnchors(line);
     auto at = [&](double t) {
-      const double sung = std::clamp((t - start) / (end - start), 0.0, 1.0);
-      return from + (to - from) * sung;
+      double chars = anchors.front().second;
+      for (std::size_t i = 1; i < anchors.size(); ++i) {
+        const auto& [t0, c0] = anchors[i - 1];
+        const auto& [t1, c1] = anchors[i];
+        if (t >= t1) chars = c1;
+        else if (t > t0) chars = c0 + (c1 - c0) * (t - t0) / (t1 - t0);
+      }
+      return (textLeft + charWidth * chars + 1) / 2;
     };
     auto relative = [&](double t) { return (t - shown) / (hidden - shown); };
     SourceParameter k;
@@ -275,10 +303,28 @@ class Compiler {
     k.minimum = -1;
     k.maximum = 2;
     k.keys.emplace_back(0, at(shown));
-    if (start > shown && start < hidden) k.keys.emplace_back(relative(start), at(start));
-    if (end < hidden) k.keys.emplace_back(relative(end), at(end));
+    for (const auto& anchor : anchors)
+      if (anchor.first > shown && anchor.first < hidden && relative(anchor.first) > k.keys.back().first)
+        k.keys.emplace_back(relative(anchor.first), at(anchor.first));
     if (k.keys.back().first < 1) k.keys.emplace_back(1, at(hidden));
     return k;
+  }
+
+  // One line of a timing file: "START END [words=E1,E2,...] lyric".
+  static bool parseLyricLine(const std::string& text, LyricLine& l) {
+    std::istringstream fields(text);
+    if (!(fields >> l.start >> l.end)) return false;
+    fields >> std::ws;
+    if (fields.peek() == 'w') {
+      std::string words;
+      fields >> words;
+      if (words.rfind("words=", 0) != 0) return false;
+      std::istringstream ends(words.substr(6));
+      std::string end;
+      while (std::getline(ends, end, ',')) l.wordEnds.push_back(std::strtod(end.c_str(), nullptr));
+    }
+    std::getline(fields >> std::ws, l.text);
+    return l.end > l.start;
   }
 
   std::string findFile(const std::string& name) const {
@@ -321,18 +367,12 @@ class Compiler {
     }
     const std::string path = findFile(w[1]);
     if (path.empty()) return fail("timing file " + w[1] + " not found");
-    struct Line {
-      double start, end;
-      std::string text;
-    };
-    std::vector<Line> lines;
+    std::vector<LyricLine> lines;
     std::ifstream in(path);
     std::string text;
     while (std::getline(in, text)) {
-      std::istringstream fields(text);
-      Line l;
-      if (!(fields >> l.start >> l.end)) continue;
-      std::getline(fields >> std::ws, l.text);
+      LyricLine l;
+      if (!parseLyricLine(text, l)) continue;
       if (!checkText(l.text, "a lyric")) return;
       lines.push_back(l);
     }
@@ -356,8 +396,7 @@ class Compiler {
       lyric.name = "text";
       lyric.type = int(ParameterType::Text);
       lyric.text = lines[i].text;
-      const SourceParameter karaoke = karaokeSweep(lines[i].start, lines[i].end, shown, hidden, x,
-                                                   x + charWidth * double(lines[i].text.size()));
+      const SourceParameter karaoke = karaokeSweep(lines[i], shown, hidden, x, charWidth);
       call.parameters = {lyric, constant("x", x), constant("y", y), constant("red", colour[0]),
                          constant("green", colour[1]), constant("blue", colour[2]), constant("opacity", 1), karaoke};
       part.calls.push_back(call);

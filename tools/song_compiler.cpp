@@ -406,16 +406,19 @@ class SongCompiler {
     const Phrase& p = it->second;
     double seconds = 0;
     std::uint32_t eighths = 0;
+    std::vector<double> wordEnds;
     for (const Word& w : p.words) {
       seconds += std::floor(60.0f / float(tempo_) * (float(w.length) * 0.125f) * 44100.0f) / 44100.0;
       eighths += std::uint32_t(w.length);
+      wordEnds.push_back(seconds);
     }
     // An eighth of a beat is a 32nd of a whole note.
     const std::uint32_t natural = std::max<std::uint32_t>(1, (eighths * std::uint32_t(ticks_) + 31) / 32);
     const std::uint32_t ticks = slash == std::string::npos ? natural : length(item.substr(slash + 1), line);
     const double period = double(std::uint32_t(240000.0f / float(tempo_) / float(ticks_))) / 1000.0;
     const double start = std::floor(c.position * period * 44100.0) / 44100.0;
-    timings_.push_back({start, start + seconds, p.lyric});
+    for (double& end : wordEnds) end += start;
+    timings_.push_back({start, start + seconds, p.lyric, wordEnds});
     addNote(c, 60 + p.index, std::min<std::uint32_t>(ticks, 255), line);
     c.position += ticks;
   }
@@ -571,10 +574,19 @@ SongCompileResult compileSongSource(const std::string& source, const std::string
 
 std::string formatPhraseTimings(const std::vector<PhraseTiming>& timings) {
   std::string text;
-  char line[64];
+  char number[32];
   for (const PhraseTiming& t : timings) {
-    std::snprintf(line, sizeof line, "%.3f %.3f ", t.start, t.end);
-    text += line + t.lyric + "\n";
+    std::snprintf(number, sizeof number, "%.3f %.3f ", t.start, t.end);
+    text += number;
+    if (!t.wordEnds.empty()) {
+      text += "words=";
+      for (std::size_t i = 0; i < t.wordEnds.size(); ++i) {
+        std::snprintf(number, sizeof number, i ? ",%.3f" : "%.3f", t.wordEnds[i]);
+        text += number;
+      }
+      text += ' ';
+    }
+    text += t.lyric + "\n";
   }
   return text;
 }

@@ -33,6 +33,7 @@ struct PhraseTiming {
   double start = 0;  // seconds from the song's start
   double end = 0;
   std::string lyric;
+  std::vector<double> wordEnds;  // when each sung word ends, seconds from the song's start
 };
 
 struct SongCompileResult {
@@ -43,5 +44,6 @@ struct SongCompileResult {
 
 SongCompileResult compileSongSource(const std::string& source, const std::string& fileName);
 
-// The timings as text, one line per phrase: "START END lyric" (seconds, three decimals).
+// The timings as text, one line per phrase: "START END words=E1,E2,... lyric" (seconds, three
+// decimals; E1.. are the ends of the sung words, which the timeline's karaoke sweep follows).
 std::string formatPhraseTimings(const std::vector<PhraseTiming>& timings);

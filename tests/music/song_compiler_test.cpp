@@ -70,7 +70,7 @@ end
   // Bar 3 starts at tick 64; ticks are 53 ms apart; a bar of song time lasts 4 beats.
   EXPECT_NEAR(r.timings[0].start, 64 * 0.053, 1e-4);
   EXPECT_NEAR(r.timings[0].end - r.timings[0].start, 240.0 / 140, 1e-4);
-  EXPECT_EQ(formatPhraseTimings(r.timings), "3.392 5.106 Line one\n");
+  EXPECT_EQ(formatPhraseTimings(r.timings), "3.392 5.106 words=5.106 Line one\n");
 }
 
 TEST(SongCompiler, ErrorsNameFileAndLine) {

@@ -157,4 +157,26 @@ TEST(ProjectCompilerTest, LyricsFollowThePhraseTimings) {
   EXPECT_THAT(missing.errors, ElementsAre("p.vxps:2: timing file none.timings not found"));
 }
 
+TEST(ProjectCompilerTest, LyricsSweepWordByWordWhenTheSongNamesItsWords) {
+  const std::string dir = ::testing::TempDir();
+  // "ab" is sung from 1 s to 2 s, "cd" from 2 s to 3 s; a mismatched word count sweeps evenly.
+  std::ofstream(dir + "/words.timings") << "1.0 3.0 words=2.0,3.0 ab cd\n5.0 7.0 words=6.0 ab cd\n";
+  const CompileResult r =
+      compileProjectSource("end 10\nlyrics words.timings x -1 lead 0 charwidth 0.1\n", "p.vxps", {dir});
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  PartDispatcher d;
+  d.addScene(std::make_unique<TextScene>());
+  d.loadProjectBytes(r.bytes.data(), r.bytes.size(), "p.vxp");
+  // karaoke = (x + 1) / 2 with x = -1 + 0.1 per character sung
+  const struct {
+    float t, karaoke;
+  } probes[] = {{1.5f, 0.075f}, {2.0f, 0.15f}, {2.5f, 0.2f}, {5.5f, 0.0625f}, {6.5f, 0.1875f}};
+  for (const auto& p : probes) {
+    KaraokeLog::calls.clear();
+    d.run(p.t);
+    ASSERT_EQ(KaraokeLog::calls.size(), 1u) << p.t;
+    EXPECT_NEAR(KaraokeLog::calls[0].second, p.karaoke, 1e-4) << p.t;
+  }
+}
+
 }  // namespace
