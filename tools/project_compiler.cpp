@@ -345,7 +345,7 @@ class Compiler {
   // mean advance in screen units) while the phrase is sung.
   void lyricsStatement(const std::vector<std::string>& w) {
     if (w.size() < 2) return fail("\"lyrics\" takes a timing file");
-    double x = -0.8, y = -0.3, lead = 0.3, charWidth = 0.066, colour[3] = {1, 1, 1};
+    double x = -0.8, y = -0.3, lead = 0.3, charWidth = 0.062, colour[3] = {1, 1, 1};
     int priority = 30;
     for (std::size_t i = 2; i < w.size();) {
       const std::string& opt = w[i++];

@@ -12,7 +12,7 @@
 // Then parts, and karaoke lines generated from a song's phrase timings (songc --timings):
 //   lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC] [charwidth W]
 // Each line shows `lead` seconds before it is sung and its highlight follows the sung words
-// (W is the font's mean character advance in screen units, 0.066 by default).
+// (W is the font's mean character advance in screen units, 0.062 by default).
 //   part [at] TIME for LENGTH [priority P] [offset T] [speed S] [name N] [disabled]
 //     Scene.function              starts a call of the current part
 //       name VALUE                a parameter of the current call; VALUE is one of
