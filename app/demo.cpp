@@ -6,7 +6,7 @@
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
-#include "app/report.h"
+#include "core/report.h"
 #include "app/scene_list.h"
 #include "music/music_life_cycle.h"
 #include "pak/pak.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/report.h"
+#include "core/report.h"
 
 #ifndef GL_MAX_TEXTURE_UNITS_ARB
 #define GL_MAX_TEXTURE_UNITS_ARB 0x84E2

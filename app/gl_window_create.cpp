@@ -1,6 +1,6 @@
 // Creating and destroying the window through the platform layer, and its messages.
 #include "app/gl_window.h"
-#include "app/report.h"
+#include "core/report.h"
 #include "platform/window.h"
 
 namespace GLWindow {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/gl_window.h"
-#include "app/report.h"
+#include "core/report.h"
 #include "platform/font.h"
 
 namespace {

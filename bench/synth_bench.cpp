@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "music/amplitude.h"
 #include "music/combiners.h"
 #include "music/envelope.h"

@@ -15,7 +15,7 @@
 #include "app/demo.h"
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
-#include "app/report.h"
+#include "core/report.h"
 #include "capture/capture_options.h"
 #include "capture/frame_grabber.h"
 #include "capture/png_writer.h"

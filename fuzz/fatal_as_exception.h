@@ -2,7 +2,7 @@
 // target catches it, so rejected inputs count as handled and only crashes are findings.
 #pragma once
 
-#include "app/report.h"
+#include "core/report.h"
 
 struct FatalInput {};
 

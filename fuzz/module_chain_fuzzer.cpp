@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "fatal_as_exception.h"
 #include "music/module_chain.h"
 

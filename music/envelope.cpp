@@ -1,7 +1,7 @@
 // Envelopes: reading, scaling to a buffer's duration, and evaluation.
 #include "music/envelope.h"
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 
 namespace {
 constexpr unsigned char kFormConstant = 0;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "music/envelope.h"
 #include "music/signal_pair.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/byte_reader.h"
-#include "app/report.h"
+#include "core/byte_reader.h"
+#include "core/report.h"
 #include "music/audio_mixer.h"
 #include "music/module_chain.h"
 #include "music/music_port.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "music/amplitude.h"
 #include "music/combiners.h"
 #include "music/envelope.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "music/player.h"
 #include "pak/pak.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "music/audio_mixer.h"
 #include "music/music_life_cycle.h"
 #include "music/player.h"

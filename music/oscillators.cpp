@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/crt_random.h"
+#include "core/crt_random.h"
 #include "music/envelope.h"
 #include "music/signal_pair.h"
 

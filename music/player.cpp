@@ -1,8 +1,8 @@
 // Song loading and per-tick playback.
 #include "music/player.h"
 
-#include "app/byte_reader.h"
-#include "app/report.h"
+#include "core/byte_reader.h"
+#include "core/report.h"
 
 std::uint32_t tickPeriodMilliseconds(float tempo, std::uint32_t ticksPerWhole) {
   return std::uint32_t(240000.0f / tempo / float(ticksPerWhole));

@@ -1,7 +1,7 @@
 // The installed device factory.
 #include "music/sound_device.h"
 
-#include "app/report.h"
+#include "core/report.h"
 
 namespace {
 SoundDeviceFactory deviceFactory = nullptr;

@@ -1,8 +1,8 @@
 // Track blocks and per-tick note events.
 #include "music/track.h"
 
-#include "app/byte_reader.h"
-#include "app/report.h"
+#include "core/byte_reader.h"
+#include "core/report.h"
 #include "music/sound_output.h"
 
 std::size_t Track::load(ByteReader& reader) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "pak/disk_path.h"
 
 namespace {

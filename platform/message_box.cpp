@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "music/audio_mixer.h"
 #include "music/general_midi.h"
 #include "platform/gm_synth.h"

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "app/crt_random.h"
-#include "app/float_convert.h"
+#include "core/crt_random.h"
+#include "core/float_convert.h"
 #include "app/gl_window.h"
-#include "app/report.h"
+#include "core/report.h"
 #include "textures/texture_manager.h"
 
 namespace {

@@ -7,8 +7,8 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGDE_BUILD_TESTS=OFF -DGDE_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)" --target tavo tavo-capture
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  (cd build && ./app/tavo)
+  (cd build && ./bin/tavo)
 else
   echo "No display: capturing the production to $(pwd)/tavo.mp4"
-  SDL_VIDEODRIVER=offscreen ./build/capture/tavo-capture --video tavo.mp4
+  SDL_VIDEODRIVER=offscreen ./build/bin/tavo-capture --video tavo.mp4
 fi

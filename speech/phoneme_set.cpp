@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/byte_reader.h"
-#include "app/report.h"
+#include "core/byte_reader.h"
+#include "core/report.h"
 #include "music/envelope.h"
 #include "music/filters.h"
 #include "music/oscillators.h"

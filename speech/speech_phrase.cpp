@@ -2,8 +2,8 @@
 // their carriers running on from word to word.
 #include "speech/speech_phrase.h"
 
-#include "app/byte_reader.h"
-#include "app/report.h"
+#include "core/byte_reader.h"
+#include "core/report.h"
 #include "music/note_frequency.h"
 #include "music/signal_pair.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "music/signal_pair.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "pak/pak.h"
 #include "textures/texture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "pak/pak.h"
 #include "render/screen_grab.h"
 #include "textures/texture_generator.h"

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/float_convert.h"
+#include "core/float_convert.h"
 
 // v limited to 0..255 (NaN to 0). Written as selects, which become min and max instructions
 // instead of branches that mispredict on noisy data and keep loops from vectorising.

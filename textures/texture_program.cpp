@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 
 std::string readTextureProgram(const unsigned char* bytes, std::size_t size, TextureProgram& out) {
   if (size < kTextureProgramBytes)

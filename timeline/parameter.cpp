@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "timeline/spline.h"
 
 namespace {

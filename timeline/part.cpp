@@ -1,7 +1,7 @@
 // Running parts and invoking their calls.
 #include "timeline/part.h"
 
-#include "app/report.h"
+#include "core/report.h"
 
 void FunctionCall::invoke(float partTime, float relativeTime) {
   if (!function) reportError("No function call defined for %s!", functionName.c_str());

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "app/report.h"
+#include "core/report.h"
 
 PartDispatcher::PartDispatcher(ProjectHooks hooks) : hooks_(hooks) {}
 

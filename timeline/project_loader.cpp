@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/report.h"
+#include "core/report.h"
 #include "pak/pak.h"
 #include "timeline/part_dispatcher.h"
 

@@ -1,7 +1,7 @@
 // The scene base.
 #include "timeline/scene.h"
 
-#include "app/report.h"
+#include "core/report.h"
 
 namespace {
 std::string clipName(const char* name) { return std::string(name ? name : "").substr(0, kSceneNameMax); }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/report.h"
+#include "core/report.h"
 
 namespace {
 constexpr std::uint32_t kStackKeys = 32;  // key sets up to this size are solved without the heap

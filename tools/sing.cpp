@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "speech/speech.h"
 
 namespace {

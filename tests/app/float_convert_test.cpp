@@ -1,6 +1,6 @@
 // Conversion of data-file floats to integers: C truncation where it is defined, a defined
 // answer where the cast would not be.
-#include "app/float_convert.h"
+#include "core/float_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Error and warning reporting: exit code, message text and its length limit.
-#include "app/report.h"
+#include "core/report.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "music/instrument.h"
 #include "music/sound_output.h"
 #include "music_fixture.h"

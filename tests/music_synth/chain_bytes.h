@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 
 struct ChainBytes {
   std::vector<unsigned char> bytes;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/crt_random.h"
+#include "core/crt_random.h"
 #include "chain_bytes.h"
 #include "music/envelope.h"
 #include "music/oscillators.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_reader.h"
+#include "core/byte_reader.h"
 #include "speech/speech.h"
 
 // The production's phoneme table, compiled from data/data/speak.dat.txt.

@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/crt_random.h"
+#include "core/crt_random.h"
 #include "tests/textures/source_files.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_operations.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/report.h"
+#include "core/report.h"
 
 class ByteReader {
  public:

@@ -1,5 +1,5 @@
 // Error and warning reporting.
-#include "app/report.h"
+#include "core/report.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The process-wide random instance.
-#include "app/crt_random.h"
+#include "core/crt_random.h"
 
 CrtRandom& sharedRandom() {
   static CrtRandom instance;
