@@ -1,9 +1,11 @@
 // Loading the project file: a header and the parts with their calls and parameters, text
 // lines and little-endian binary numbers in one stream. Every read is checked against the
 // file's length; a truncated or overlong file is fatal with a message naming the file.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "core/demo_time.h"
 #include "core/report.h"
 #include "pak/pak.h"
 #include "timeline/part_dispatcher.h"
@@ -38,6 +40,18 @@ class ProjectReader {
     std::memcpy(&d, &bits, sizeof d);
     return d;
   }
+  // A number that must be finite, such as a parameter's key or range.
+  double finite(const char* field) {
+    const double d = f64();
+    if (!std::isfinite(d)) refuse(field, d, "is not a finite number");
+    return d;
+  }
+  // A time or a length of time, which the demo clock must be able to represent.
+  double time(const char* field) {
+    const double d = f64();
+    if (!isDemoTime(d)) refuse(field, d, "is not a time from -86400 to 86400 seconds");
+    return d;
+  }
   std::int32_t i32() {
     const unsigned char* p = take(4, "int != 4 bytes (%d read)\n");
     return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -54,6 +68,9 @@ class ProjectReader {
   const char* fileName() const { return fileName_; }
 
  private:
+  [[noreturn]] void refuse(const char* field, double value, const char* reason) {
+    reportError("The %s %g %s\nin project file %s at byte %zu", field, value, reason, fileName_, pos_ - 8);
+  }
   const unsigned char* take(std::size_t n, const char* shortRead) {
     if (size_ - pos_ < n) {
       char first[64];
@@ -77,20 +94,20 @@ std::unique_ptr<Parameter> readParameter(ProjectReader& in, const std::string& f
   const std::int8_t type = std::int8_t(in.u8());
   if (type < 0 || type > 4) reportError("unknown parameter type at %s.%s", functionName.c_str(), p->name.c_str());
   p->type = ParameterType(type);
-  p->constant = float(in.f64());
-  p->frequency = float(in.f64());
-  p->amplitude = float(in.f64());
-  p->offset = float(in.f64());
-  p->phase = float(in.f64());
+  p->constant = float(in.finite("constant"));
+  p->frequency = float(in.finite("sine frequency"));
+  p->amplitude = float(in.finite("sine amplitude"));
+  p->offset = float(in.finite("sine offset"));
+  p->phase = float(in.finite("sine phase"));
   const std::uint8_t keys = in.u8();
   p->keyTimes.resize(keys);
   p->keyValues.resize(keys);
   for (std::uint8_t k = 0; k < keys; ++k) {
-    p->keyTimes[k] = float(in.f64());
-    p->keyValues[k] = float(in.f64());
+    p->keyTimes[k] = float(in.finite("key time"));
+    p->keyValues[k] = float(in.finite("key value"));
   }
-  p->minimum = float(in.f64());
-  p->maximum = float(in.f64());
+  p->minimum = float(in.finite("minimum"));
+  p->maximum = float(in.finite("maximum"));
   p->text = in.line().substr(0, kParameterTextSize - 1);
   return p;
 }
@@ -113,13 +130,13 @@ std::unique_ptr<FunctionCall> readCall(ProjectReader& in, const PartDispatcher& 
 bool readPart(ProjectReader& in, const PartDispatcher& dispatcher, Part& part) {
   part.name = in.line();
   in.i32();
-  part.start = float(in.f64());
-  part.timeOffset = float(in.f64());
-  part.duration = float(in.f64());
+  part.start = float(in.time("part start"));
+  part.timeOffset = float(in.time("part time offset"));
+  part.duration = float(in.time("part duration"));
   part.priority = std::int8_t(in.u8());
   in.boolean();
   if (!in.boolean()) reportError("inactive part found");
-  part.speed = float(in.f64());
+  part.speed = float(in.finite("part speed"));
   const bool enabled = in.boolean();
   const int calls = in.u8();
   for (int i = 0; i < calls; ++i) part.calls.push_back(readCall(in, dispatcher));
@@ -138,11 +155,11 @@ void PartDispatcher::loadProjectBytes(const unsigned char* data, std::size_t siz
   ProjectReader in(data, size, fileName);
   if (in.line() != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
   in.line();
-  startOffset_ = float(in.f64());
+  startOffset_ = float(in.time("start offset"));
   if (hooks_.setStartOffset) hooks_.setStartOffset(startOffset_);
   in.line();
   in.f64();
-  endTime_ = float(in.f64());
+  endTime_ = float(in.time("end time"));
   in.f64();
   const std::string song = in.line();
   if (song.size() > 1 && hooks_.loadSong) hooks_.loadSong(song.c_str());

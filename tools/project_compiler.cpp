@@ -10,8 +10,10 @@
 #include <optional>
 #include <sstream>
 
+#include "core/demo_time.h"
 #include "timeline/part.h"
 #include "timeline/part_dispatcher.h"
+#include "tools/karaoke_lines.h"
 
 namespace {
 
@@ -123,7 +125,18 @@ class Compiler {
   }
 
   // A point in time: seconds, or bar:beat counted from 1.
-  std::optional<double> time(const std::string& word) {
+  std::optional<double> time(const std::string& word) { return demoTime(word, pointInTime(word)); }
+
+  // A time or length the engine's clock can hold.
+  std::optional<double> demoTime(const std::string& word, std::optional<double> t) {
+    if (t && !isDemoTime(*t)) {
+      fail("\"" + word + "\" is not a time from -86400 to 86400 seconds");
+      return std::nullopt;
+    }
+    return t;
+  }
+
+  std::optional<double> pointInTime(const std::string& word) {
     const auto colon = word.find(':');
     if (colon == std::string::npos) return number(word);
     if (tempo_ <= 0) {
@@ -138,6 +151,12 @@ class Compiler {
 
   // A length at words[i]: seconds, or "N bars" / "N beats". Advances i past what it used.
   std::optional<double> length(const std::vector<std::string>& words, std::size_t& i) {
+    const std::size_t first = i;
+    const auto n = lengthOf(words, i);
+    return first < words.size() ? demoTime(words[first], n) : n;
+  }
+
+  std::optional<double> lengthOf(const std::vector<std::string>& words, std::size_t& i) {
     if (i >= words.size()) {
       fail("a length is missing");
       return std::nullopt;
@@ -243,7 +262,7 @@ class Compiler {
         if (*p < -128 || *p > 127 || *p != std::floor(*p)) return fail("a priority is a whole number from -128 to 127");
         part.priority = int(*p);
       } else if (opt == "offset") {
-        const auto t = number(value);
+        const auto t = demoTime(value, number(value));
         if (!t) return;
         part.offset = *t;
       } else if (opt == "speed") {
@@ -259,74 +278,6 @@ class Compiler {
     project_.parts.push_back(part);
   }
 
-  // A sung line: when it is sung, and, when the song names its words, when each word ends.
-  struct LyricLine {
-    double start = 0, end = 0;
-    std::vector<double> wordEnds;
-    std::string text;
-  };
-
-  // Where the sweep is at given times: (time, characters of the text sung by then). Each sung word
-  // sweeps from its first character to the next word's first; without word times, or when they
-  // do not match the lyric's words, the whole line sweeps evenly.
-  static std::vector<std::pair<double, double>> sweepAnchors(const LyricLine& l) {
-    std::vector<std::size_t> wordStarts;
-    for (std::size_t i = 0; i < l.text.size(); ++i)
-      if (l.text[i] != ' ' && (i == 0 || l.text[i - 1] == ' ')) wordStarts.push_back(i);
-    const double length = double(l.text.size());
-    if (wordStarts.empty() || wordStarts.size() != l.wordEnds.size()) return {{l.start, 0}, {l.end, length}};
-    std::vector<std::pair<double, double>> anchors{{l.start, double(wordStarts[0])}};
-    for (std::size_t k = 1; k < wordStarts.size(); ++k) anchors.emplace_back(l.wordEnds[k - 1], double(wordStarts[k]));
-    anchors.emplace_back(l.end, length);
-    return anchors;
-  }
-
-  // Karaoke keys for a line shown from `shown` to `hidden`: the highlight edge
-  // (screen x = 2 karaoke - 1) runs over the text, charWidth screen units a character.
-  static SourceParameter karaokeSweep(const LyricLine& line, double shown, double hidden, double textLeft,
-                                      double charWidth) {
-    const auto anchors = sweepAnchors(line);
-    auto at = [&](double t) {
-      double chars = anchors.front().second;
-      for (std::size_t i = 1; i < anchors.size(); ++i) {
-        const auto& [t0, c0] = anchors[i - 1];
-        const auto& [t1, c1] = anchors[i];
-        if (t >= t1) chars = c1;
-        else if (t > t0) chars = c0 + (c1 - c0) * (t - t0) / (t1 - t0);
-      }
-      return (textLeft + charWidth * chars + 1) / 2;
-    };
-    auto relative = [&](double t) { return (t - shown) / (hidden - shown); };
-    SourceParameter k;
-    k.name = "karaoke";
-    k.type = int(ParameterType::Linear);
-    k.minimum = -1;
-    k.maximum = 2;
-    k.keys.emplace_back(0, at(shown));
-    for (const auto& anchor : anchors)
-      if (anchor.first > shown && anchor.first < hidden && relative(anchor.first) > k.keys.back().first)
-        k.keys.emplace_back(relative(anchor.first), at(anchor.first));
-    if (k.keys.back().first < 1) k.keys.emplace_back(1, at(hidden));
-    return k;
-  }
-
-  // One line of a timing file: "START END [words=E1,E2,...] lyric".
-  static bool parseLyricLine(const std::string& text, LyricLine& l) {
-    std::istringstream fields(text);
-    if (!(fields >> l.start >> l.end)) return false;
-    fields >> std::ws;
-    if (fields.peek() == 'w') {
-      std::string words;
-      fields >> words;
-      if (words.rfind("words=", 0) != 0) return false;
-      std::istringstream ends(words.substr(6));
-      std::string end;
-      while (std::getline(ends, end, ',')) l.wordEnds.push_back(std::strtod(end.c_str(), nullptr));
-    }
-    std::getline(fields >> std::ws, l.text);
-    return l.end > l.start;
-  }
-
   std::string findFile(const std::string& name) const {
     std::vector<std::string> dirs = searchDirs_;
     const auto slash = fileName_.find_last_of('/');
@@ -338,14 +289,11 @@ class Compiler {
     return "";
   }
 
-  // lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC] [charwidth W]: one karaoke
-  // line per sung phrase of a song's timing file ("start end lyric" per line). Each line shows
-  // `lead` seconds before its phrase and gives way to the next line. The highlight runs across
-  // the screen width, so it is keyed to sweep over the text's estimated extent (W: the font's
-  // mean advance in screen units) while the phrase is sung.
+  // lyrics FILE [x X] [y Y] [rowgap G] [priority P] [colour R G B] [ahead SEC] [linger SEC]: one
+  // karaoke line per sung phrase of a song's timing file, in two rows (see karaoke_lines.h).
   void lyricsStatement(const std::vector<std::string>& w) {
     if (w.size() < 2) return fail("\"lyrics\" takes a timing file");
-    double x = -0.8, y = -0.3, lead = 0.3, charWidth = 0.062, colour[3] = {1, 1, 1};
+    KaraokeLayout layout;
     int priority = 30;
     for (std::size_t i = 2; i < w.size();) {
       const std::string& opt = w[i++];
@@ -357,51 +305,69 @@ class Compiler {
         if (!n) return;
         v[k] = *n;
       }
-      if (opt == "x") x = v[0];
-      else if (opt == "y") y = v[0];
-      else if (opt == "lead") lead = v[0];
-      else if (opt == "charwidth") charWidth = v[0];
+      if (opt == "x") layout.x = v[0];
+      else if (opt == "y") layout.y = v[0];
+      else if (opt == "rowgap") layout.rowGap = v[0];
+      else if (opt == "ahead") layout.ahead = v[0];
+      else if (opt == "linger") layout.linger = v[0];
       else if (opt == "priority") priority = int(v[0]);
-      else if (opt == "colour") std::copy(v, v + 3, colour);
+      else if (opt == "colour") std::copy(v, v + 3, layout.colour);
       else return fail("unknown lyrics option \"" + opt + "\"");
     }
+    if (layout.ahead < 0 || layout.linger < 0) return fail("\"ahead\" and \"linger\" cannot be negative");
     const std::string path = findFile(w[1]);
     if (path.empty()) return fail("timing file " + w[1] + " not found");
     std::vector<LyricLine> lines;
+    if (!readTimings(path, w[1], lines)) return;
+    for (const KaraokeShow& s : layoutKaraoke(lines, layout)) project_.parts.push_back(karaokePart(s, priority));
+  }
+
+  // The phrases of a timing file, sorted by start; false (after an error) when a line is damaged.
+  bool readTimings(const std::string& path, const std::string& name, std::vector<LyricLine>& lines) {
     std::ifstream in(path);
     std::string text;
-    while (std::getline(in, text)) {
+    for (int number = 1; std::getline(in, text); ++number) {
+      if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
       LyricLine l;
-      if (!parseLyricLine(text, l)) continue;
-      if (!checkText(l.text, "a lyric")) return;
+      if (!parseLyricLine(text, l) || !isDemoTime(l.start) || !isDemoTime(l.end)) {
+        fail("line " + std::to_string(number) + " of timing file " + name +
+             " is not \"START END [words=END,...] LYRIC\" with START before END");
+        return false;
+      }
+      if (!checkText(l.text, "a lyric")) return false;
       lines.push_back(l);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const double shown = std::max(0.0, lines[i].start - lead);
-      double hidden = lines[i].end;
-      if (i + 1 < lines.size()) hidden = std::min(hidden, std::max(lines[i + 1].start - lead, lines[i].start));
-      if (hidden <= shown) continue;
-      SourcePart part;
-      part.start = shown;
-      part.duration = hidden - shown;
-      part.priority = priority;
-      SourceCall call{"SceneHelper", "drawWindowsFont", {}, line_};
-      auto constant = [](const char* name, double v) {
-        SourceParameter p;
-        p.name = name;
-        p.constant = v;
-        return p;
-      };
-      SourceParameter lyric;
-      lyric.name = "text";
-      lyric.type = int(ParameterType::Text);
-      lyric.text = lines[i].text;
-      const SourceParameter karaoke = karaokeSweep(lines[i], shown, hidden, x, charWidth);
-      call.parameters = {lyric, constant("x", x), constant("y", y), constant("red", colour[0]),
-                         constant("green", colour[1]), constant("blue", colour[2]), constant("opacity", 1), karaoke};
-      part.calls.push_back(call);
-      project_.parts.push_back(part);
+    std::stable_sort(lines.begin(), lines.end(), [](const LyricLine& a, const LyricLine& b) { return a.start < b.start; });
+    return true;
+  }
+
+  SourcePart karaokePart(const KaraokeShow& s, int priority) const {
+    SourcePart part;
+    part.start = s.start;
+    part.duration = s.end - s.start;
+    part.priority = priority;
+    auto constant = [](const char* name, double v) {
+      SourceParameter p;
+      p.name = name;
+      p.constant = v;
+      return p;
+    };
+    SourceParameter lyric;
+    lyric.name = "text";
+    lyric.type = int(ParameterType::Text);
+    lyric.text = s.text;
+    SourceParameter karaoke = constant("karaoke", -1);
+    karaoke.minimum = -1;
+    karaoke.maximum = 2;
+    if (!s.sweep.empty()) {
+      karaoke.type = int(ParameterType::Linear);
+      karaoke.keys = s.sweep;
     }
+    SourceCall call{"SceneHelper", "drawWindowsFont", {}, line_};
+    call.parameters = {lyric, constant("x", s.x), constant("y", s.y), constant("red", s.colour[0]),
+                       constant("green", s.colour[1]), constant("blue", s.colour[2]), constant("opacity", 1), karaoke};
+    part.calls.push_back(call);
+    return part;
   }
 
   void callStatement(const std::string& word) {

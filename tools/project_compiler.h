@@ -10,9 +10,11 @@
 //                                 long as the song's timer makes them (whole milliseconds a tick)
 //   song test.sim                 song file (omit for a silent production)
 // Then parts, and karaoke lines generated from a song's phrase timings (songc --timings):
-//   lyrics FILE [x X] [y Y] [priority P] [colour R G B] [lead SEC] [charwidth W]
-// Each line shows `lead` seconds before it is sung and its highlight follows the sung words
-// (W is the font's mean character advance in screen units, 0.062 by default).
+//   lyrics FILE [x X] [y Y] [rowgap G] [priority P] [colour R G B] [ahead SEC] [linger SEC]
+// Lines take two rows in turn (upper baseline Y, default -0.2; the lower one G lower, default
+// 0.2; both inside the highlight band from -0.5 to 0). A line shows when its row is free, at most
+// `ahead` seconds (default 3) before it is sung; its highlight reaches each word as the word is
+// sung; then it stays lit until its row is needed or `linger` (default 1) has passed.
 //   part [at] TIME for LENGTH [priority P] [offset T] [speed S] [name N] [disabled]
 //     Scene.function              starts a call of the current part
 //       name VALUE                a parameter of the current call; VALUE is one of

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -25,6 +26,12 @@ std::size_t after(const Bytes& b, const std::string& text) {
 
 void putI32(Bytes& b, std::size_t at, std::int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(std::uint32_t(v) >> (8 * i));
+}
+
+void putF64(Bytes& b, std::size_t at, double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 8; ++i) b[at + i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 std::string loadedSong;
@@ -176,6 +183,15 @@ TEST(ProjectLoaderTest, DamagedFilesAreRefusedWithTheirMessages) {
   auto cutAt = [](std::size_t n) { return [n](Bytes& b) { b.resize(n); }; };
   auto setByte = [](std::size_t i, unsigned char v) { return [i, v](Bytes& b) { b[i] = v; }; };
   auto setI32 = [](std::size_t i, std::int32_t v) { return [i, v](Bytes& b) { putI32(b, i, v); }; };
+  auto setF64 = [](std::size_t i, double v) { return [i, v](Bytes& b) { putF64(b, i, v); }; };
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const std::size_t endTime = after(base, "GenericDemoEngine.vxm\r\n") + 8;
+  auto refused = [&](const char* field, const char* value, const char* reason, std::size_t byte) {
+    return std::string("The ") + field + " " + value + " " + reason + "\nin project file test.vxp at byte " +
+           std::to_string(byte);
+  };
+  const char* notTime = "is not a time from -86400 to 86400 seconds";
+  const char* notFinite = "is not a finite number";
 
   const Broken cases[] = {
       {"version 1.1", [](Bytes& b) { b.erase(b.begin() + 3); },
@@ -211,6 +227,16 @@ TEST(ProjectLoaderTest, DamagedFilesAreRefusedWithTheirMessages) {
       {"ten parameters", setByte(paramCount, 10),
        "Too many parameters (10) for SceneHelper.floats in project file test.vxp; at most 9 are "
        "allowed"},
+      {"start offset NaN", setF64(8, nan), refused("start offset", "nan", notTime, 8)},
+      {"start offset -1e30", setF64(8, -1e30), refused("start offset", "-1e+30", notTime, 8)},
+      {"end time NaN", setF64(endTime, nan), refused("end time", "nan", notTime, endTime)},
+      {"end time past a day", setF64(endTime, 86401), refused("end time", "86401", notTime, endTime)},
+      {"part start infinite", setF64(part + 4, inf), refused("part start", "inf", notTime, part + 4)},
+      {"part duration NaN", setF64(part + 20, nan), refused("part duration", "nan", notTime, part + 20)},
+      {"part speed NaN", setF64(part + 31, nan), refused("part speed", "nan", notFinite, part + 31)},
+      {"constant infinite", setF64(typeOfA + 1, -inf), refused("constant", "-inf", notFinite, typeOfA + 1)},
+      {"key time NaN", setF64(typeOfB + 42, nan), refused("key time", "nan", notFinite, typeOfB + 42)},
+      {"key value NaN", setF64(typeOfB + 50, nan), refused("key value", "nan", notFinite, typeOfB + 50)},
       {"unknown scene", [](Bytes& b) { b[after(b, "SceneHelper\r\nfloats") - 19] = 'X'; },
        "Scene XceneHelper not found"},
       {"function in wrong case", [](Bytes& b) { b[after(b, "floats") - 6] = 'F'; },

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "timeline/part_dispatcher.h"
+#include "tools/karaoke_lines.h"
 
 using ::testing::ElementsAre;
 
@@ -43,6 +44,9 @@ TEST(ProjectCompilerTest, ErrorsNameTheFileAndLine) {
       {"zero length", "end 1\npart 0 for 0\n", "p.vxps:2: a part's length must be positive"},
       {"priority out of range", "end 1\npart 0 for 1 priority 128\n",
        "p.vxps:2: a priority is a whole number from -128 to 127"},
+      {"end past a day", "end 1\nend 86401\n", "p.vxps:2: \"86401\" is not a time from -86400 to 86400 seconds"},
+      {"length past a day", "end 1\npart 0 for 1e9\n",
+       "p.vxps:2: \"1e9\" is not a time from -86400 to 86400 seconds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,74 +113,137 @@ TEST(ProjectCompilerTest, HeaderWordsInsideACallAreParameters) {
   EXPECT_DOUBLE_EQ(firstPartSpan(r.bytes, 1).first, 3);
 }
 
-// Records the text and karaoke value of every drawWindowsFont call.
+// Records every drawWindowsFont call: text, baseline, red and karaoke value.
+struct TextCall {
+  std::string text;
+  float y, red, karaoke;
+};
 struct KaraokeLog {
-  static inline std::vector<std::pair<std::string, float>> calls;
+  static inline std::vector<TextCall> calls;
 };
 class TextScene : public Scene {
  public:
   TextScene() : Scene("SceneHelper") {
     addFunction(
         [](Scene&, float, const void* const* args) {
-          KaraokeLog::calls.emplace_back(argText(args, 0), argFloat(args, 7));
+          KaraokeLog::calls.push_back({argText(args, 0), argFloat(args, 2), argFloat(args, 3), argFloat(args, 7)});
         },
         "drawWindowsFont");
   }
 };
 
-TEST(ProjectCompilerTest, LyricsFollowThePhraseTimings) {
+// Compiles a lyrics statement over the given timing lines into a dispatcher.
+std::unique_ptr<PartDispatcher> lyricsProject(const std::string& timings, const std::string& options = "") {
   const std::string dir = ::testing::TempDir();
-  std::ofstream(dir + "/song.timings") << "1.0 2.0 first line\n1.9 3.0 second\n";
-  const CompileResult r = compileProjectSource(
-      "end 10\nlyrics song.timings x -1 lead 0.3 charwidth 0.1\n", "p.vxps", {dir});
-  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
-  PartDispatcher d;
-  d.addScene(std::make_unique<TextScene>());
-  d.loadProjectBytes(r.bytes.data(), r.bytes.size(), "p.vxp");
-  ASSERT_EQ(d.parts().size(), 2u);
-  // The first line shows 0.3 s early and gives way when the next one shows (1.6 s).
-  EXPECT_FLOAT_EQ(d.parts()[0]->start, 0.7f);
-  EXPECT_FLOAT_EQ(d.parts()[0]->duration, 0.9f);
-  EXPECT_FLOAT_EQ(d.parts()[1]->start, 1.6f);
-  EXPECT_FLOAT_EQ(d.parts()[1]->duration, 1.4f);
-  // "first line" spans x -1 to 0, karaoke 0 to 0.5, while sung from 1 s to 2 s.
-  struct Probe {
-    float t;
-    const char* text;
-    float karaoke;
-  } probes[] = {{0.8f, "first line", 0}, {1.0f, "first line", 0}, {1.5f, "first line", 0.25f},
-                {1.9f, "second", 0}, {2.45f, "second", 0.15f}, {2.99f, "second", 0.3f * 1.09f / 1.1f}};
-  for (const Probe& p : probes) {
-    KaraokeLog::calls.clear();
-    d.run(p.t);
-    ASSERT_EQ(KaraokeLog::calls.size(), 1u) << p.t;
-    EXPECT_EQ(KaraokeLog::calls[0].first, p.text);
-    EXPECT_NEAR(KaraokeLog::calls[0].second, p.karaoke, 1e-3) << p.t;
-  }
-  const CompileResult missing = compileProjectSource("end 1\nlyrics none.timings\n", "p.vxps");
-  EXPECT_THAT(missing.errors, ElementsAre("p.vxps:2: timing file none.timings not found"));
+  std::ofstream(dir + "/song.timings") << timings;
+  const CompileResult r = compileProjectSource("end 100\nlyrics song.timings x -0.8" + options + "\n", "p.vxps", {dir});
+  EXPECT_TRUE(r.errors.empty()) << r.errors[0];
+  auto d = std::make_unique<PartDispatcher>();
+  d->addScene(std::make_unique<TextScene>());
+  d->loadProjectBytes(r.bytes.data(), r.bytes.size(), "p.vxp");
+  return d;
 }
 
-TEST(ProjectCompilerTest, LyricsSweepWordByWordWhenTheSongNamesItsWords) {
-  const std::string dir = ::testing::TempDir();
-  // "ab" is sung from 1 s to 2 s, "cd" from 2 s to 3 s; a mismatched word count sweeps evenly.
-  std::ofstream(dir + "/words.timings") << "1.0 3.0 words=2.0,3.0 ab cd\n5.0 7.0 words=6.0 ab cd\n";
-  const CompileResult r =
-      compileProjectSource("end 10\nlyrics words.timings x -1 lead 0 charwidth 0.1\n", "p.vxps", {dir});
-  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
-  PartDispatcher d;
-  d.addScene(std::make_unique<TextScene>());
-  d.loadProjectBytes(r.bytes.data(), r.bytes.size(), "p.vxp");
-  // karaoke = (x + 1) / 2 with x = -1 + 0.1 per character sung
-  const struct {
-    float t, karaoke;
-  } probes[] = {{1.5f, 0.075f}, {2.0f, 0.15f}, {2.5f, 0.2f}, {5.5f, 0.0625f}, {6.5f, 0.1875f}};
-  for (const auto& p : probes) {
-    KaraokeLog::calls.clear();
-    d.run(p.t);
-    ASSERT_EQ(KaraokeLog::calls.size(), 1u) << p.t;
-    EXPECT_NEAR(KaraokeLog::calls[0].second, p.karaoke, 1e-4) << p.t;
+std::vector<TextCall> linesAt(PartDispatcher& d, float t) {
+  KaraokeLog::calls.clear();
+  d.run(t);
+  return KaraokeLog::calls;
+}
+
+// The starter song's back-to-back phrases: each starts before the previous one has ended.
+const char* const kBackToBack =
+    "6.784 8.498 words=7.213,7.641,7.855,8.498 Hello, I'm a robot\n"
+    "8.480 10.194 words=8.909,9.123,9.766,9.980,10.194 made of boxes and wire\n"
+    "10.176 11.890 words=10.605,10.819,11.033,11.890 singing in the rain\n"
+    "11.872 13.586 words=12.301,12.729,12.943,13.586 expect nothing at all\n";
+
+TEST(ProjectCompilerTest, KaraokeLinesStayUntilSungAndTheNextWaitsInTheOtherRow) {
+  auto d = lyricsProject(kBackToBack);
+  const char* texts[] = {"Hello, I'm a robot", "made of boxes and wire", "singing in the rain", "expect nothing at all"};
+  const float starts[] = {6.784f, 8.480f, 10.176f, 11.872f}, ends[] = {8.498f, 10.194f, 11.890f, 13.586f};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(texts[i]);
+    for (float t = starts[i]; t < ends[i]; t += 0.005f) {
+      const auto calls = linesAt(*d, t);
+      int swept = 0, mine = 0;
+      for (const TextCall& c : calls) {
+        swept += c.karaoke >= 0;
+        mine += c.text == texts[i];
+      }
+      ASSERT_EQ(mine, 1) << "line missing while sung at " << t;
+      ASSERT_LE(swept, 1) << "two lines swept at once at " << t;
+      ASSERT_LE(calls.size(), 2u) << t;
+      if (calls.size() == 2) {
+        ASSERT_NE(calls[0].y, calls[1].y) << "two lines in one row at " << t;
+      }
+    }
   }
+  // While a line is sung, the next is already up in the other row, plain; a line that has been
+  // sung stays lit. (The dispatcher only runs forward in time, so probe a fresh one.)
+  d = lyricsProject(kBackToBack);
+  const auto during = linesAt(*d, 9.5f);
+  ASSERT_EQ(during.size(), 2u);
+  for (const TextCall& c : during) {
+    const bool sung = c.text == "made of boxes and wire";
+    EXPECT_TRUE(sung || c.text == "singing in the rain") << c.text;
+    EXPECT_EQ(c.karaoke >= 0, sung) << c.text;
+  }
+  const auto done = linesAt(*d, 13.9f);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].text, "expect nothing at all");
+  EXPECT_EQ(done[0].karaoke, -1);
+  EXPECT_NEAR(done[0].red, 1, 1e-6);
+  EXPECT_TRUE(linesAt(*d, 14.7f).empty());
+}
+
+TEST(ProjectCompilerTest, KaraokeHighlightReachesEachWordWithinFiftyMillisecondsOfItsSinging) {
+  auto d = lyricsProject(kBackToBack);
+  const std::string text = "made of boxes and wire";
+  const double wordStarts[] = {8.480, 8.909, 9.123, 9.766, 9.980};
+  std::size_t word = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
+    // The highlight edge (screen x = 2 karaoke - 1) at the word's first character.
+    const double edge = -0.8 + karaokeTextWidth(text, i);
+    auto edgeAt = [&](double t) {
+      for (const TextCall& c : linesAt(*d, float(t)))
+        if (c.text == text && c.karaoke >= 0) return 2.0 * c.karaoke - 1;
+      return -2.0;
+    };
+    SCOPED_TRACE(text.substr(i));
+    EXPECT_LT(edgeAt(wordStarts[word] - 0.05), edge + 1e-4);
+    EXPECT_GT(edgeAt(wordStarts[word] + 0.05), edge);
+    ++word;
+  }
+  EXPECT_EQ(word, 5u);
+}
+
+TEST(ProjectCompilerTest, KaraokeSweepsEvenlyWithoutUsableWordTimes) {
+  // Word counts that do not match, and word ends outside the phrase, sweep the line evenly.
+  auto d = lyricsProject("1 3 words=2 ab cd\n20 22 words=23,24 ab cd\n");
+  const double full = -0.8 + karaokeTextWidth("ab cd", 5);
+  for (float t : {2.0f, 21.0f}) {
+    const auto calls = linesAt(*d, t);
+    ASSERT_EQ(calls.size(), 1u) << t;
+    EXPECT_NEAR(2 * calls[0].karaoke - 1, (-0.8 + full) / 2, 1e-4) << t;
+  }
+}
+
+TEST(ProjectCompilerTest, LyricsErrors) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "/bad.timings") << "1 2 fine\n\n3 nan broken\n";
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"end 1\nlyrics none.timings\n", "p.vxps:2: timing file none.timings not found"},
+      {"end 1\nlyrics bad.timings\n",
+       "p.vxps:2: line 3 of timing file bad.timings is not \"START END [words=END,...] LYRIC\" with START "
+       "before END"},
+      {"end 1\nlyrics bad.timings ahead -1\n", "p.vxps:2: \"ahead\" and \"linger\" cannot be negative"},
+      {"end 1\nlyrics bad.timings lead 0.3\n", "p.vxps:2: unknown lyrics option \"lead\""},
+  };
+  for (const auto& c : cases) EXPECT_THAT(compileProjectSource(c.source, "p.vxps", {dir}).errors, ElementsAre(c.error));
 }
 
 }  // namespace
