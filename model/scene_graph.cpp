@@ -1,0 +1,42 @@
+// Parent links of a loaded scene.
+#include "model/scene_graph.h"
+
+#include <vector>
+
+#include "core/report.h"
+
+namespace {
+
+void checkDepth(const Object3D& object, const std::string& fileName) {
+  int depth = 0;
+  for (const Object3D* p = object.parent; p; p = p->parent)
+    if (++depth > kMaxParentDepth)
+      reportError("%s: the parents of %s form a loop or nest deeper than %d", fileName.c_str(), object.name.c_str(),
+                  kMaxParentDepth);
+}
+
+}  // namespace
+
+void linkSceneGraph(SceneContent& scene, const std::string& fileName, const char* sceneName) {
+  // Placements become relative to the parent's placement as read, whatever the order of the
+  // records: a parent linked earlier has already moved its own worldPosition.
+  std::vector<Vector> placed(scene.meshes.size());
+  for (std::size_t i = 0; i < placed.size(); ++i) placed[i] = scene.meshes[i]->worldPosition;
+  for (const auto& mesh : scene.meshes) {
+    if (mesh->parentId == kObjectNoParent) continue;
+    for (std::size_t j = 0; j < scene.meshes.size(); ++j) {
+      if (scene.meshes[j]->id != mesh->parentId) continue;
+      mesh->parent = scene.meshes[j].get();
+      mesh->translate(-placed[j]);
+      break;
+    }
+  }
+  if (!scene.lights.empty()) {
+    const char* const rootName = "DummySceneRoot";
+    Object3D* root = scene.findObject(rootName);
+    if (!root) reportError("%s not found in %s", rootName, sceneName);
+    for (const auto& light : scene.lights) light->parent = root;
+  }
+  for (const auto& mesh : scene.meshes) checkDepth(*mesh, fileName);
+  for (const auto& light : scene.lights) checkDepth(*light, fileName);
+}

@@ -1,0 +1,16 @@
+// Links the objects of a freshly read mesh file into a scene graph: each mesh under the mesh
+// whose id is its parentId (its placement made relative to that parent), every light under the
+// mesh "DummySceneRoot".
+#pragma once
+
+#include <string>
+
+#include "model/scene_content.h"
+
+// Parents may nest at most this deep; deeper chains (and loops) are refused when linking, so
+// world matrices never recurse without end.
+constexpr int kMaxParentDepth = 256;
+
+// `fileName` and `sceneName` name the file and the scene in fatal messages: a file with lights
+// but no "DummySceneRoot", and parent chains that loop or nest deeper than kMaxParentDepth.
+void linkSceneGraph(SceneContent& scene, const std::string& fileName, const char* sceneName);
