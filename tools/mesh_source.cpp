@@ -1,0 +1,412 @@
+// The mesh source compiler.
+#include "tools/mesh_source.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr int kNoParent = 65535;
+constexpr std::size_t kNameMax = 31;
+
+enum Primitive { kDummy = 0, kBox = 1, kCylinder = 2, kCone = 3, kSphere = 4 };
+
+std::string stripComment(const std::string& line) {
+  std::size_t cut = line.find('#');
+  const std::size_t slashes = line.find("//");
+  if (slashes < cut) cut = slashes;
+  return cut == std::string::npos ? line : line.substr(0, cut);
+}
+
+struct Key {
+  int frame = 0;
+  int v[3] = {0, 0, 0};  // x, y, z
+};
+
+struct Track {
+  std::vector<Key> keys;
+};
+
+struct MeshRecord {
+  int line = 0;
+  std::string name;
+  int primitive = kDummy;
+  std::vector<int> sizes;     // i16 values of the primitive
+  std::vector<int> counts;    // u8 values of the primitive
+  int id = -1;                // -1: assigned later
+  std::string parent;
+  int parentLine = 0;
+  std::string texture;
+  std::vector<std::vector<int>> modifiers;  // kind, then the i16 values
+  bool hasRows = false, hasTurn = false, hasScale = false;
+  int rows[9] = {256, 0, 0, 0, 256, 0, 0, 0, 256};
+  double turn[3] = {0, 0, 0};
+  double scale[3] = {1, 1, 1};
+  int position[3] = {0, 0, 0};
+};
+
+struct KeyedRecord {  // lights and viewers
+  int line = 0;
+  std::string name;
+  int kind = 0;
+  int id = 0, parentId = kNoParent;
+  Track first;   // light position or viewer eye
+  Track target;
+};
+
+class ByteWriter {
+ public:
+  std::vector<unsigned char> bytes;
+  void u8(int v) { bytes.push_back(static_cast<unsigned char>(v)); }
+  void u16(int v) { u8(v & 0xff), u8((v >> 8) & 0xff); }
+  void vec(const int* xyz) { u16(xyz[2]), u16(xyz[1]), u16(xyz[0]); }
+  void string(const std::string& s) {
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    u8(0);
+  }
+};
+
+class Compiler {
+ public:
+  explicit Compiler(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  void line(int number, const std::string& text) {
+    line_ = number;
+    std::istringstream in(stripComment(text));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return;
+    const std::string head = words[0];
+    words.erase(words.begin());
+    if (head == "mesh") return meshStatement(words);
+    if (head == "light") return lightStatement(words);
+    if (head == "viewer") return viewerStatement(words);
+    if (mesh_) return meshProperty(head, words);
+    if (keyed_) return keyedProperty(head, words);
+    error("'" + head + "' outside a mesh, light or viewer (expected mesh, light or viewer)");
+  }
+
+  MeshCompileResult finish() {
+    assignIds();
+    if (result_.errors.empty()) write();
+    return std::move(result_);
+  }
+
+ private:
+  void error(const std::string& message) { errorAt(line_, message); }
+  void errorAt(int line, const std::string& message) {
+    result_.errors.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
+  }
+
+  bool integer(const std::string& word, long lo, long hi, const char* what, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0' || v < lo || v > hi) {
+      error(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+            ", not '" + word + "'");
+      return false;
+    }
+    out = int(v);
+    return true;
+  }
+  bool i16(const std::string& word, const char* what, int& out) { return integer(word, -32768, 32767, what, out); }
+  bool decimal(const std::string& word, const char* what, double& out) {
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(out)) {
+      error(std::string(what) + " must be a number, not '" + word + "'");
+      return false;
+    }
+    return true;
+  }
+  bool arity(const std::string& head, const std::vector<std::string>& words, std::size_t n, const char* usage) {
+    if (words.size() == n) return true;
+    error("'" + head + "' takes " + usage);
+    return false;
+  }
+
+  bool name(const std::string& word, std::string& out) {
+    out = word == "-" ? "" : word;
+    if (out.size() <= kNameMax) return true;
+    error("the name '" + word + "' is longer than 31 characters");
+    return false;
+  }
+
+  void meshStatement(const std::vector<std::string>& w) {
+    keyed_ = nullptr;
+    meshes_.emplace_back();
+    mesh_ = &meshes_.back();
+    mesh_->line = line_;
+    static const char* const kUsage =
+        "a name and a primitive: dummy, box W H D [N], cylinder R H SEGMENTS RINGS, cone R H SEGMENTS RINGS "
+        "or sphere D SEGMENTS";
+    if (w.size() < 2) return error(std::string("'mesh' takes ") + kUsage);
+    name(w[0], mesh_->name);
+    if (!mesh_->name.empty()) {
+      if (meshNames_.count(lower(mesh_->name))) error("a mesh named '" + mesh_->name + "' exists already");
+      meshNames_[lower(mesh_->name)] = meshes_.size() - 1;
+    }
+    struct Shape {
+      const char* word;
+      int primitive, sizes, counts, optionalCounts;
+    };
+    static const Shape kShapes[] = {{"dummy", kDummy, 0, 0, 0}, {"box", kBox, 3, 0, 1}, {"cylinder", kCylinder, 2, 2, 0},
+                                    {"cone", kCone, 2, 2, 0},   {"sphere", kSphere, 1, 1, 0}};
+    for (const Shape& s : kShapes) {
+      if (w[1] != s.word) continue;
+      mesh_->primitive = s.primitive;
+      const std::size_t given = w.size() - 2, least = std::size_t(s.sizes + s.counts);
+      if (given < least || given > least + std::size_t(s.optionalCounts))
+        return error(std::string("'mesh' takes ") + kUsage);
+      for (std::size_t i = 0; i < given; ++i) {
+        int v = 0;
+        const bool isSize = i < std::size_t(s.sizes);
+        if (isSize ? i16(w[2 + i], "a size", v) : integer(w[2 + i], 1, 255, "a subdivision, segment or ring count", v))
+          (isSize ? mesh_->sizes : mesh_->counts).push_back(v);
+      }
+      if (s.primitive == kBox && given == least) mesh_->counts.push_back(1);
+      return;
+    }
+    error("unknown primitive '" + w[1] + "'; " + kUsage);
+  }
+
+  void meshProperty(const std::string& head, const std::vector<std::string>& w) {
+    MeshRecord& m = *mesh_;
+    if (head == "id") {
+      if (arity(head, w, 1, "a number from 0 to 65534")) integer(w[0], 0, 65534, "an id", m.id);
+    } else if (head == "parent") {
+      if (arity(head, w, 1, "the name of a mesh")) m.parent = w[0], m.parentLine = line_;
+    } else if (head == "texture") {
+      if (arity(head, w, 1, "a texture name")) m.texture = w[0];
+    } else if (head == "twist") {
+      modifier(head, w, 0, 4, "an axis X Y Z and an amount");
+    } else if (head == "bend") {
+      modifier(head, w, 1, 7, "an axis X Y Z, a direction X Y Z and an angle in degrees");
+    } else if (head == "skew") {
+      modifier(head, w, 2, 3, "three numbers");
+    } else if (head == "rows") {
+      if (!arity(head, w, 9, "nine numbers: the rows A, B and C as x y z each, in 1/256")) return;
+      for (int i = 0; i < 9; ++i) i16(w[std::size_t(i)], "a row entry", m.rows[i]);
+      m.hasRows = true;
+    } else if (head == "turn" || head == "scale") {
+      if (!arity(head, w, 3, "three numbers x y z")) return;
+      double* out = head == "turn" ? m.turn : m.scale;
+      for (int i = 0; i < 3; ++i) decimal(w[std::size_t(i)], head == "turn" ? "an angle" : "a scale", out[i]);
+      (head == "turn" ? m.hasTurn : m.hasScale) = true;
+    } else if (head == "position") {
+      if (!arity(head, w, 3, "three numbers x y z")) return;
+      for (int i = 0; i < 3; ++i) i16(w[std::size_t(i)], "a coordinate", m.position[i]);
+    } else {
+      return error("unknown mesh statement '" + head +
+                   "' (expected id, parent, texture, twist, bend, skew, rows, turn, scale or position)");
+    }
+    if (m.hasRows && (m.hasTurn || m.hasScale)) error("give either rows or turn and scale, not both");
+  }
+
+  void modifier(const std::string& head, const std::vector<std::string>& w, int kind, std::size_t n, const char* usage) {
+    if (!arity(head, w, n, usage)) return;
+    if (mesh_->modifiers.size() == 255) return error("a mesh holds at most 255 modifiers");
+    std::vector<int> record{kind};
+    for (const std::string& word : w) {
+      int v = 0;
+      i16(word, "a modifier value", v);
+      record.push_back(v);
+    }
+    mesh_->modifiers.push_back(record);
+  }
+
+  void lightStatement(const std::vector<std::string>& w) {
+    mesh_ = nullptr;
+    lights_.emplace_back();
+    keyed_ = &lights_.back();
+    keyedIsLight_ = true;
+    keyed_->line = line_;
+    if (w.size() != 2 || (w[1] != "omni" && w[1] != "spot")) return error("'light' takes a name and omni or spot");
+    name(w[0], keyed_->name);
+    keyed_->kind = w[1] == "spot" ? 1 : 0;
+  }
+
+  void viewerStatement(const std::vector<std::string>& w) {
+    mesh_ = nullptr;
+    viewers_.emplace_back();
+    keyed_ = &viewers_.back();
+    keyedIsLight_ = false;
+    keyed_->line = line_;
+    if (w.size() != 1) return error("'viewer' takes a name");
+    name(w[0], keyed_->name);
+  }
+
+  void keyedProperty(const std::string& head, const std::vector<std::string>& w) {
+    KeyedRecord& r = *keyed_;
+    const char* firstTrack = keyedIsLight_ ? "position" : "eye";
+    if (head == "id" || head == "parent") {
+      if (arity(head, w, 1, "a number from 0 to 65535")) integer(w[0], 0, 65535, "an id", head == "id" ? r.id : r.parentId);
+    } else if (head == firstTrack || head == "target") {
+      key(head, w, head == "target" ? r.target : r.first);
+    } else {
+      error("unknown " + std::string(keyedIsLight_ ? "light" : "viewer") + " statement '" + head +
+            "' (expected id, parent, " + firstTrack + " or target)");
+    }
+  }
+
+  void key(const std::string& head, const std::vector<std::string>& w, Track& track) {
+    if (w.size() != 3 && w.size() != 4) return error("'" + head + "' takes [FRAME] X Y Z");
+    Key k;
+    const std::size_t first = w.size() - 3;
+    if (first == 1 && !integer(w[0], 0, 65535, "a frame", k.frame)) return;
+    for (int i = 0; i < 3; ++i)
+      if (!i16(w[first + std::size_t(i)], "a coordinate", k.v[i])) return;
+    if (!track.keys.empty() && k.frame <= track.keys.back().frame)
+      return error("key frames of a track must rise: " + std::to_string(k.frame) + " after " +
+                   std::to_string(track.keys.back().frame));
+    track.keys.push_back(k);
+  }
+
+  static std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+
+  void assignIds() {
+    std::set<int> used;
+    for (const MeshRecord& m : meshes_) {
+      if (m.id < 0) continue;
+      if (!used.insert(m.id).second) errorAt(m.line, "the id " + std::to_string(m.id) + " is given to two meshes");
+    }
+    int next = 0;
+    for (MeshRecord& m : meshes_) {
+      if (m.id >= 0) continue;
+      while (used.count(next)) ++next;
+      if (next >= kNoParent) return errorAt(m.line, "more meshes than ids");
+      m.id = next;
+      used.insert(next);
+    }
+    for (const MeshRecord& m : meshes_) {
+      if (m.parent.empty()) continue;
+      if (!meshNames_.count(lower(m.parent))) errorAt(m.parentLine, "no mesh named '" + m.parent + "'");
+    }
+    if (meshes_.size() > 65535 || lights_.size() > 65535 || viewers_.size() > 65535)
+      errorAt(line_, "a file holds at most 65535 records of a kind");
+  }
+
+  // The stored rows for a turn and scale: M = Rz Ry Rx S; robot parts ("MD...") store M's rows,
+  // the other meshes store them with the axes exchanged, as the engine reads them back.
+  void computeRows(MeshRecord& m) {
+    const double k = M_PI / 180;
+    const double cx = std::cos(m.turn[0] * k), sx = std::sin(m.turn[0] * k);
+    const double cy = std::cos(m.turn[1] * k), sy = std::sin(m.turn[1] * k);
+    const double cz = std::cos(m.turn[2] * k), sz = std::sin(m.turn[2] * k);
+    const double r[3][3] = {{cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx},
+                            {sz * cy, sz * sy * sx + cz * cx, sz * sy * cx - cz * sx},
+                            {-sy, cy * sx, cy * cx}};
+    double a[3][3];  // M, then the stored rows
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[i][j] = r[i][j] * m.scale[j];
+    const bool robotPart = strncasecmp(m.name.c_str(), "MD", 2) == 0;
+    for (int row = 0; row < 3; ++row)
+      for (int c = 0; c < 3; ++c) {
+        const double v = robotPart ? a[row][c] : (c == 0 ? a[2][row] : c == 1 ? a[0][row] : -a[1][row]);
+        const double stored = std::round(v * 256);
+        if (stored < -32768 || stored > 32767) return errorAt(m.line, "turn and scale give a row entry beyond 16 bits");
+        m.rows[row * 3 + c] = int(stored);
+      }
+  }
+
+  void write() {
+    ByteWriter out;
+    const int groups = int(!meshes_.empty()) + int(!lights_.empty()) + int(!viewers_.empty());
+    out.u8(groups);
+    if (!meshes_.empty()) {
+      out.u16(int(meshes_.size()));
+      out.u8(0);
+      for (MeshRecord& m : meshes_) writeMesh(out, m);
+    }
+    if (!lights_.empty()) {
+      out.u16(int(lights_.size()));
+      out.u8(1);
+      for (const KeyedRecord& l : lights_) writeKeyed(out, l, l.kind);
+    }
+    if (!viewers_.empty()) {
+      out.u16(int(viewers_.size()));
+      out.u8(2);
+      for (const KeyedRecord& v : viewers_) writeKeyed(out, v, 0);
+    }
+    if (result_.errors.empty()) result_.bytes = std::move(out.bytes);
+  }
+
+  void writeMesh(ByteWriter& out, MeshRecord& m) {
+    if (m.hasTurn || m.hasScale) computeRows(m);
+    out.u8(m.primitive);
+    out.string(m.name);
+    out.string(m.texture);
+    out.u16(m.id);
+    out.u16(m.parent.empty() ? kNoParent : meshes_[meshNames_.at(lower(m.parent))].id);
+    for (int s : m.sizes) out.u16(s);
+    for (int c : m.counts) out.u8(c);
+    out.u8(int(m.modifiers.size()));
+    for (const std::vector<int>& mod : m.modifiers) {
+      out.u8(mod[0]);
+      if (mod[0] == 2) {  // skew: three plain numbers
+        for (std::size_t i = 1; i < mod.size(); ++i) out.u16(mod[i]);
+        continue;
+      }
+      for (std::size_t i = 1; i + 2 < mod.size(); i += 3) out.vec(&mod[i]);  // axis (and direction)
+      out.u16(mod.back());  // amount or angle
+    }
+    out.u8(2);  // tracks: orientation, then the position key
+    out.u8(4);
+    for (int row = 0; row < 3; ++row) out.vec(&m.rows[row * 3]);
+    out.u8(0);
+    out.u16(1);
+    out.u16(0);
+    out.vec(m.position);
+  }
+
+  void writeKeyed(ByteWriter& out, const KeyedRecord& r, int kind) {
+    out.u8(kind);
+    out.string(r.name);
+    out.u16(r.id);
+    out.u16(r.parentId);
+    out.u8(0);
+    out.u8(int(!r.first.keys.empty()) + int(!r.target.keys.empty()));
+    writeTrack(out, r.first, 0);
+    writeTrack(out, r.target, 3);
+  }
+
+  static void writeTrack(ByteWriter& out, const Track& track, int kind) {
+    if (track.keys.empty()) return;
+    out.u8(kind);
+    out.u16(int(track.keys.size()));
+    for (const Key& k : track.keys) {
+      out.u16(k.frame);
+      out.vec(k.v);
+    }
+  }
+
+  std::string fileName_;
+  int line_ = 0;
+  MeshCompileResult result_;
+  std::deque<MeshRecord> meshes_;  // a deque keeps the record pointers below valid
+  std::deque<KeyedRecord> lights_, viewers_;
+  std::map<std::string, std::size_t> meshNames_;  // lower-cased name -> index
+  MeshRecord* mesh_ = nullptr;
+  KeyedRecord* keyed_ = nullptr;
+  bool keyedIsLight_ = false;
+};
+
+}  // namespace
+
+MeshCompileResult compileMeshSource(const std::string& source, const std::string& fileName) {
+  Compiler compiler(fileName);
+  std::istringstream in(source);
+  int number = 0;
+  for (std::string text; std::getline(in, text);) compiler.line(++number, text);
+  return compiler.finish();
+}

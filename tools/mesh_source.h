@@ -1,0 +1,51 @@
+// Compiles the readable mesh source to the mesh file (".vx4") the engine reads: meshes built
+// from primitives, lights and cameras with their keys.
+//
+// Source format (one statement per line; "#" or "//" starts a comment; blank lines are ignored;
+// numbers are integers unless said otherwise; vectors are written x y z):
+//   mesh NAME PRIMITIVE SIZES    starts a mesh; NAME "-" leaves the name empty (the engine then
+//                                names the mesh by its ids). Primitives and sizes:
+//                                  dummy                          (a joint without geometry)
+//                                  box WIDTH HEIGHT DEPTH [N]     (N subdivisions per side, 1)
+//                                  cylinder RADIUS HEIGHT SEGMENTS RINGS
+//                                  cone RADIUS HEIGHT SEGMENTS RINGS
+//                                  sphere DIAMETER SEGMENTS       (segments are also the rings)
+//     id N                       the mesh's id (default: the lowest id no other mesh has)
+//     parent NAME                hangs the mesh under the mesh NAME (anywhere in the file)
+//     texture NAME               texture of the mesh, for example data\stone
+//     twist X Y Z AMOUNT         twist about the axis X Y Z; AMOUNT / 18 radians at the mesh's
+//                                radius along the axis
+//     bend X Y Z DX DY DZ DEGREES  bend about the axis X Y Z growing along DX DY DZ, DEGREES at
+//                                the mesh's radius
+//     skew A B C                 stored, ignored by the engine (it warns)
+//     rows AX AY AZ BX BY BZ CX CY CZ   the three orientation rows exactly as stored, in 1/256
+//     turn RX RY RZ              or: degrees about x, then y, then z (counter-clockwise looking
+//                                from the positive axis towards the origin), decimals allowed
+//     scale SX SY SZ             and a scale applied before the turn (default 1 1 1, decimals
+//                                allowed); the rows are computed from turn and scale for the
+//                                row arrangement the engine uses for this mesh's name
+//     position X Y Z             where the mesh is placed (default 0 0 0)
+//   light NAME omni|spot         starts a light (NAME "-": empty)
+//     id N, parent N             the two numbers the engine names an unnamed light by (0, 65535)
+//     position [FRAME] X Y Z     one key of the light's position track (FRAME default 0)
+//     target [FRAME] X Y Z       one key of the spot target's track
+//   viewer NAME                  starts a camera (NAME "-": empty)
+//     id N, parent N             as for lights
+//     eye [FRAME] X Y Z          one key of the eye's track
+//     target [FRAME] X Y Z       one key of the target's track
+// A record ends where the next one starts. Key frames of a track rise strictly (0 to 65535);
+// a track runs through its keys once every 10 seconds and loops. Coordinates, sizes and
+// amounts are 16-bit signed numbers. Meshes are written first, then lights, then viewers, each
+// kind as one group in the order of the source. Every mesh gets its orientation rows (identity
+// when none are given) and its position key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MeshCompileResult {
+  std::vector<unsigned char> bytes;
+  std::vector<std::string> errors;  // "FILE:LINE: message"
+};
+
+MeshCompileResult compileMeshSource(const std::string& source, const std::string& fileName);
