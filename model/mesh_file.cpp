@@ -21,6 +21,9 @@ constexpr std::size_t kMinMeshRecord = 9;  // primitive, two empty strings, ids,
 constexpr std::size_t kMinOtherRecord = 8;  // lights and viewers: kind, empty name, ids, counts
 constexpr std::size_t kMinKey = 8;         // frame and vec
 constexpr float kRowUnit = 1.0f / 256;
+// Generated vertices a file may ask for in all (the production's scene has a few thousand): a
+// larger count comes from a damaged file and would only exhaust memory.
+constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
 
 enum TrackKind : std::uint8_t { kTrackPosition = 0, kTrackRotation = 1, kTrackScale = 2, kTrackPosition2 = 3, kTrackOrientation = 4 };
 
@@ -112,6 +115,9 @@ class MeshFileReader {
     if (!texture.empty()) resolveTexture(*mesh, texture);
     setIdentity(*mesh, readIdentity(name));
     readPrimitive(*mesh, primitive);
+    vertices_ += mesh->vertices.size();
+    if (vertices_ > kMaxVertices)
+      reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMaxVertices);
     if (!mesh->isDummy()) mesh->computeNormals(true);
     for (int i = in_.u8(); i > 0; --i) readModifier(*mesh);
     for (int i = in_.u8(); i > 0; --i) readMeshTrack(*mesh);
@@ -278,6 +284,7 @@ class MeshFileReader {
   const char* sceneName_;
   SceneContent& scene_;
   TextureLookup* textures_;
+  std::size_t vertices_ = 0;
 };
 
 }  // namespace

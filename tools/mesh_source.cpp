@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kNoParent = 65535;
 constexpr std::size_t kNameMax = 31;
+constexpr int kMaxDepth = 256;
+constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
 
 enum Primitive { kDummy = 0, kBox = 1, kCylinder = 2, kCone = 3, kSphere = 4 };
 
@@ -132,8 +134,19 @@ class Compiler {
     return false;
   }
 
+  // Names and texture names are stored up to a zero byte: only printable characters fit.
+  bool printable(const std::string& word) {
+    for (char c : word)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) {
+        error("'" + word + "' holds a control character");
+        return false;
+      }
+    return true;
+  }
+
   bool name(const std::string& word, std::string& out) {
     out = word == "-" ? "" : word;
+    if (!printable(out)) return false;
     if (out.size() <= kNameMax) return true;
     error("the name '" + word + "' is longer than 31 characters");
     return false;
@@ -184,7 +197,7 @@ class Compiler {
     } else if (head == "parent") {
       if (arity(head, w, 1, "the name of a mesh")) m.parent = w[0], m.parentLine = line_;
     } else if (head == "texture") {
-      if (arity(head, w, 1, "a texture name")) m.texture = w[0];
+      if (arity(head, w, 1, "a texture name") && printable(w[0])) m.texture = w[0];
     } else if (head == "twist") {
       modifier(head, w, 0, 4, "an axis X Y Z and an amount");
     } else if (head == "bend") {
@@ -294,6 +307,33 @@ class Compiler {
     }
     if (meshes_.size() > 65535 || lights_.size() > 65535 || viewers_.size() > 65535)
       errorAt(line_, "a file holds at most 65535 records of a kind");
+    if (!lights_.empty() && !meshNames_.count("dummysceneroot"))
+      errorAt(lights_.front().line, "lights hang under the mesh DummySceneRoot, which this file lacks");
+    if (result_.errors.empty()) checkParentChains();
+    checkVertexCount();
+  }
+
+  // The engine refuses files whose primitives make more than kMaxVertices vertices in all.
+  void checkVertexCount() {
+    std::size_t total = 0;
+    for (const MeshRecord& m : meshes_) {
+      if (m.counts.empty()) continue;
+      const std::size_t a = std::size_t(m.counts[0]) + 1, b = m.counts.size() > 1 ? std::size_t(m.counts[1]) + 1 : a;
+      total += m.primitive == kBox ? 6 * a * a : a * b + 2;
+      if (total > kMaxVertices)
+        return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMaxVertices) +
+                                   " vertices");
+    }
+  }
+
+  // The engine refuses parent chains that loop or nest deeper than 256.
+  void checkParentChains() {
+    for (const MeshRecord& m : meshes_) {
+      int depth = 0;
+      for (const MeshRecord* p = &m; !p->parent.empty(); p = &meshes_[meshNames_.at(lower(p->parent))])
+        if (++depth > kMaxDepth)
+          return errorAt(m.line, "the parents of " + m.name + " form a loop or nest deeper than 256");
+    }
   }
 
   // The stored rows for a turn and scale: M = Rz Ry Rx S; robot parts ("MD...") store M's rows,

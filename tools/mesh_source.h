@@ -11,7 +11,8 @@
 //                                  cone RADIUS HEIGHT SEGMENTS RINGS
 //                                  sphere DIAMETER SEGMENTS       (segments are also the rings)
 //     id N                       the mesh's id (default: the lowest id no other mesh has)
-//     parent NAME                hangs the mesh under the mesh NAME (anywhere in the file)
+//     parent NAME                hangs the mesh under the mesh NAME (anywhere in the file); its
+//                                position is then taken relative to the parent's position
 //     texture NAME               texture of the mesh, for example data\stone
 //     twist X Y Z AMOUNT         twist about the axis X Y Z; AMOUNT / 18 radians at the mesh's
 //                                radius along the axis
@@ -33,7 +34,9 @@
 //     id N, parent N             as for lights
 //     eye [FRAME] X Y Z          one key of the eye's track
 //     target [FRAME] X Y Z       one key of the target's track
-// A record ends where the next one starts. Key frames of a track rise strictly (0 to 65535);
+// A record ends where the next one starts. Lights need a mesh named DummySceneRoot, under which
+// the engine hangs them; parent chains may not loop or nest deeper than 256; the primitives may
+// make at most 4194304 vertices in all. Key frames of a track rise strictly (0 to 65535);
 // a track runs through its keys once every 10 seconds and loops. Coordinates, sizes and
 // amounts are 16-bit signed numbers. Meshes are written first, then lights, then viewers, each
 // kind as one group in the order of the source. Every mesh gets its orientation rows (identity

@@ -207,6 +207,10 @@ TEST(MeshFileTest, BadFilesEndWithAMessageNamingTheFile) {
       {"texture", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "T", 1, 0xffff, "data\\nothing")).u8(0).u8(0),
        "Texture 'data\\nothing' not found!"},
   };
+  Bytes huge = Bytes().u8(1).add(group(11, 0));
+  for (int i = 0; i < 11; ++i) huge.add(meshHead(1, "Big" + std::to_string(i))).u16(1).u16(1).u16(1).u8(255).u8(0).u8(0);
+  SceneContent hugeScene;
+  EXPECT_EXIT(read(huge, hugeScene), ExitedWithCode(255), HasSubstr("test.vx4: the meshes up to Big10 make more than 4194304 vertices"));
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingTextures textures;

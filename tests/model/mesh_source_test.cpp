@@ -25,7 +25,7 @@ SceneContent compileAndRead(const std::string& source) {
 
 TEST(MeshSourceTest, SmallSourceGivesTheExactBytes) {
   const MeshCompileResult r = compileMeshSource(
-      "mesh Root dummy\n"
+      "mesh DummySceneRoot dummy\n"
       "  position 1 2 3\n"
       "light Omni01 omni  # a lamp\n"
       "  position 10 -1 0\n"
@@ -37,7 +37,8 @@ TEST(MeshSourceTest, SmallSourceGivesTheExactBytes) {
   const unsigned char expected[] = {
       3,                                             // groups
       1, 0, 0,                                       // one mesh
-      0, 'R', 'o', 'o', 't', 0, 0, 0, 0, 0xff, 0xff,  // dummy "Root", no texture, id 0, no parent
+      0, 'D', 'u', 'm', 'm', 'y', 'S', 'c', 'e', 'n', 'e', 'R', 'o', 'o', 't', 0,  // dummy
+      0, 0, 0, 0xff, 0xff,                           // no texture, id 0, no parent
       0, 2,                                          // no modifiers, two tracks
       4, 0, 0, 0, 0, 0, 1,  0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0,  // identity rows (other arrangement)
       0, 1, 0, 0, 0, 3, 0, 2, 0, 1, 0,               // position key frame 0: z 3, y 2, x 1
@@ -98,8 +99,12 @@ TEST(MeshSourceTest, ErrorsNameTheFileAndLine) {
       {"mesh A dummy\n  turn 0 x 0\n", "scene.txt:2: an angle must be a number, not 'x'"},
       {"mesh A dummy\n  bend 0 1 0 45\n", "scene.txt:2: 'bend' takes an axis X Y Z, a direction X Y Z and an angle"},
       {"mesh A box 100 100 100\n  scale 200 1 1\n", "scene.txt:1: turn and scale give a row entry beyond 16 bits"},
-      {"light L omni\n  position 10 0 0 0\n  position 5 0 0 0\n", "scene.txt:3: key frames of a track must rise: 5 after 10"},
+      {"mesh DummySceneRoot dummy\nlight L omni\n  position 10 0 0 0\n  position 5 0 0 0\n", "scene.txt:4: key frames of a track must rise: 5 after 10"},
       {"light L strobe\n", "scene.txt:1: 'light' takes a name and omni or spot"},
+      {"light L omni\n", "scene.txt:1: lights hang under the mesh DummySceneRoot, which this file lacks"},
+      {"mesh A dummy\n  parent B\nmesh B dummy\n  parent A\n", "scene.txt:1: the parents of A form a loop"},
+      {"mesh A\x01 dummy\n", "scene.txt:1: 'A\x01' holds a control character"},
+      {"mesh A dummy\n  texture st\x7fone\n", "scene.txt:2: 'st\x7fone' holds a control character"},
       {"viewer V\n  eye 1 2\n", "scene.txt:2: 'eye' takes [FRAME] X Y Z"},
       {"viewer V\n  position 1 2 3\n", "scene.txt:2: unknown viewer statement 'position'"},
       {"mesh AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA dummy\n", "scene.txt:1: the name 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' is longer"},
@@ -110,6 +115,11 @@ TEST(MeshSourceTest, ErrorsNameTheFileAndLine) {
     EXPECT_THAT(r.errors[0], HasSubstr(c.message)) << c.source;
     EXPECT_TRUE(r.bytes.empty());
   }
+  std::string boxes;
+  for (int i = 0; i < 11; ++i) boxes += "mesh B" + std::to_string(i) + " box 1 1 1 255\n";
+  const MeshCompileResult r = compileMeshSource(boxes, "scene.txt");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0], "scene.txt:11: the meshes up to B10 make more than 4194304 vertices");
 }
 
 }  // namespace

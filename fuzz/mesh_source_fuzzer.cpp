@@ -1,0 +1,28 @@
+// Fuzzes the mesh compiler: a source is refused with "FILE:LINE: message" errors, or it
+// compiles to a mesh file that the engine's reader loads without a fatal error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fatal_as_exception.h"
+#include "model/mesh_file.h"
+#include "tools/mesh_source.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  const MeshCompileResult result = compileMeshSource(source, "fuzz.vx4.txt");
+  if (!result.errors.empty()) {
+    for (const std::string& e : result.errors)
+      if (e.rfind("fuzz.vx4.txt:", 0) != 0) std::abort();
+    return 0;
+  }
+  bool refused = true;
+  runRejectingFatal([&] {
+    SceneContent scene;
+    readMeshFile(result.bytes.data(), result.bytes.size(), "fuzz.vx4", "fuzz", scene, nullptr);
+    refused = false;
+  });
+  if (refused) std::abort();
+  return 0;
+}
