@@ -39,6 +39,8 @@ std::string findDiskFile(const std::string& base, const char* name) {
   std::string relative(name);
   for (char& c : relative)
     if (c == '\\') c = '/';
+  // Names are relative to the base: a leading separator must not reach the file-system root.
+  relative.erase(0, relative.find_first_not_of('/'));
   const std::string exact = joinPath(base, relative);
   if (isRegularFile(exact)) return exact;
 

@@ -88,6 +88,19 @@ TEST_F(PakTest, LookupOrderIsWorkingDirectoryThenCommonDataThenArchive) {
   EXPECT_EQ(Pak_locate("data\\d.txt"), -1);
 }
 
+TEST_F(PakTest, LeadingSeparatorStaysBelowTheWorkingDirectory) {
+  openTestPak({{"other", "x"}});
+  writeFile("outside.txt", "outside");
+  writeFile("work/data/a.txt", "disk a");
+  std::string absolute = (dir_.root() / "outside.txt").string();
+  for (char& c : absolute)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(Pak_locate(absolute.c_str()), -1);
+  EXPECT_EQ(Pak_fopen(absolute.c_str(), "rb"), -1);
+  EXPECT_EQ(Pak_locate("\\data\\a.txt"), kPakDisk);
+  EXPECT_EQ(Pak_locate("\\DATA\\A.TXT"), kPakDisk);
+}
+
 TEST_F(PakTest, DiskNamesMatchIgnoringCase) {
   openTestPak({{"data\\kuppel.vxs", "archive"}});
   writeFile("work/Data/Kuppel.VXS", "disk");
