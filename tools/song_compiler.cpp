@@ -160,18 +160,12 @@ class Bytes {
 
 class SongCompiler {
  public:
-  SongCompiler(const std::string& source, std::string fileName) : fileName_(std::move(fileName)) {
-    std::istringstream in(source);
-    std::string text;
-    for (int n = 1; std::getline(in, text); ++n) {
-      auto tokens = tokenize(text, n);
-      if (!tokens.empty()) lines_.push_back({n, std::move(tokens)});
-    }
-  }
+  SongCompiler(const std::string& source, std::string fileName) : fileName_(std::move(fileName)), source_(source) {}
 
   SongCompileResult run() {
     SongCompileResult result;
     try {
+      readLines();
       parse();
       result.bytes = encode();
       result.timings = timings_;
@@ -182,6 +176,16 @@ class SongCompiler {
   }
 
  private:
+  // Splits the source into lines of tokens; a bad line is reported like any other error.
+  void readLines() {
+    std::istringstream in(source_);
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+      auto tokens = tokenize(text, n);
+      if (!tokens.empty()) lines_.push_back({n, std::move(tokens)});
+    }
+  }
+
   // Reads the lines of a block up to its "end" line.
   std::vector<Line> block(std::size_t& i, int openLine) {
     std::vector<Line> body;
@@ -557,6 +561,7 @@ class SongCompiler {
   }
 
   std::string fileName_;
+  const std::string& source_;
   std::vector<Line> lines_;
   int tempo_ = 120;
   int ticks_ = 32;

@@ -86,6 +86,7 @@ TEST(SongCompiler, ErrorsNameFileAndLine) {
       {"instrument x synth\n  lowpass A 12000 1\nend\n", "s.txt:2: cutoff 12000.000000 is out of range"},
       {"instrument x synth\n  sine A 440 1\n", "s.txt:1: block has no \"end\""},
       {"instrument x speech\n  phrase p \"L\" qa:C4:8\nend\n", "s.txt:2: phoneme letter 'q' unknown"},
+      {"instrument x speech\n  phrase p \"L a:C4:8\nend\n", "s.txt:2: unterminated quoted text"},
       {"instrument x gm 1\ntrack t slot 16 instrument x\nend\n",
        "s.txt:2: slot 16 is not a whole number from 0 to 15"},
       {"instrument x gm 1\ntrack t slot 1 instrument x\n  H4/4\nend\n",
