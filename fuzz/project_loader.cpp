@@ -1,25 +1,21 @@
-// Fuzzes the project loader with arbitrary bytes, then starts and runs what loaded so the
-// parameters (linear, spline, sine) are evaluated on whatever keys the bytes describe.
+// Fuzzes the project loader with arbitrary bytes, then starts and plays what loaded with the real
+// built-in scene on an offscreen OpenGL context, as the player sets it up: the parameters
+// (linear, spline, sine, text) are evaluated on whatever keys the bytes describe and every
+// function the project calls draws with them, textures coming from the production's archive.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "app/loading_screen.h"
 #include "fuzz/fatal_as_exception.h"
-#include "timeline/part_dispatcher.h"
+#include "fuzz/helper_dispatcher.h"
+#include "fuzz/offscreen_gl.h"
+#include "fuzz/scratch_dir.h"
+#include "pak/pak.h"
+#include "textures/texture_manager.h"
 
 namespace {
 
-class FuzzScene : public Scene {
- public:
-  explicit FuzzScene(const char* name) : Scene(name) {
-    addFunction(&ignore, "clearBuffers");
-    addFunction(&ignore, "drawWindowsFont");
-    addFunction(&ignore, "animate");
-  }
-
- private:
-  static void ignore(Scene&, float, const void* const*) {}
-};
+constexpr int kWidth = 64, kHeight = 48;
 
 void playThrough(PartDispatcher& d) {
   d.start();
@@ -30,13 +26,24 @@ void playThrough(PartDispatcher& d) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  enterScratchDir("project_loader_fuzz");
+  openOffscreenContext(kWidth, kHeight);
+  Pak_open();
+  const std::uint32_t fontBase = showLoadingScreen();
+  static_cast<SceneHelper&>(helperDispatcher().getSceneByName("SceneHelper")).setFont("Arial", std::int32_t(fontBase));
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  PartDispatcher d;
-  d.addScene(std::make_unique<FuzzScene>("SceneHelper"));
-  d.addScene(std::make_unique<FuzzScene>("Scene3DStudio"));
+  // Every input starts from the player's OpenGL state; grabs and bitmaps register textures, so
+  // the table is emptied before it can fill up.
+  GLWindow::resize(kWidth, kHeight);
+  GLWindow::setInitialState();
+  if (TextureManager::instance().count() > TextureManager::kMaxTextures / 2) TextureManager::destroyInstance();
   runRejectingFatal([&] {
-    d.loadProjectBytes(data, size, "fuzz.vxp");
-    playThrough(d);
+    helperDispatcher().loadProjectBytes(data, size, "fuzz.vxp");
+    playThrough(helperDispatcher());
   });
   return 0;
 }

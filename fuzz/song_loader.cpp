@@ -16,8 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)opened;
-  // Long synthesized instruments would only slow the search down.
-  if (size > 4096) return 0;
   runRejectingFatal([&] {
     Player player;
     player.load(data, size, "test.sim", 1);

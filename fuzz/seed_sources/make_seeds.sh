@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Regenerates the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the production's small
+# sources and the tiny sources here, with the compilers of a build: small valid files only, since
+# large seeds slow every fuzzer down.
+#   bash fuzz/seed_sources/make_seeds.sh build/bin
+set -euo pipefail
+bin=$(realpath "${1:?usage: make_seeds.sh BUILD_BIN_DIR}")
+cd "$(dirname "$0")/.."
+src=seed_sources data=../data
+out=corpus
+# Only the corpora made here are replaced; other targets keep theirs.
+rm -rf "$out"/{texture_generator,song_loader,lyric_timings,phoneme_table,project_loader,pak_reader}_fuzzer
+rm -rf "$out"/{texture_source,song_source,phoneme_source,project_source,texture_list,scene_list}_fuzzer
+rm -rf "$out"/{module_chain,disk_path,capture_options}_fuzzer
+seed() { mkdir -p "$out/$1"; cat >"$out/$1/$2"; }
+arguments() { printf '%s\0' "$@"; }
+
+# Compiled with the production's compilers.
+mkdir -p "$out"/{texture_generator_fuzzer,song_loader_fuzzer,lyric_timings_fuzzer,phoneme_table_fuzzer}
+mkdir -p "$out"/{project_loader_fuzzer,pak_reader_fuzzer}
+for t in white grabbed; do "$bin/texc" "$data/data/$t.tex.txt" -o "$out/texture_generator_fuzzer/$t.tex"; done
+"$bin/songc" "$src/tiny.sim.txt" -o "$out/song_loader_fuzzer/tiny.sim" --timings "$out/lyric_timings_fuzzer/tiny.sim.timings"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$bin/songc" "$data/test.sim.txt" -o "$scratch/test.sim" --timings "$out/lyric_timings_fuzzer/test.sim.timings"
+"$bin/phonc" "$data/data/speak.dat.txt" -o "$out/phoneme_table_fuzzer/speak.dat"
+"$bin/phonc" "$src/tiny.dat.txt" -o "$out/phoneme_table_fuzzer/tiny.dat"
+"$bin/vxpc" "$src/tiny.vxp.txt" -o "$out/project_loader_fuzzer/tiny.vxp"
+printf 'used_textures.log\t%s\ndata\\standard_scenes.vxs\t%s\n' "$(realpath "$data/used_textures.log")" \
+  "$(realpath "$src/standard_scenes.vxs")" >"$scratch/pak.list"
+"$bin/pakbuild" "$scratch/pak.list" "$out/pak_reader_fuzzer/small.pak" "$scratch/pak.S"
+
+# Sources and text files as they are.
+mkdir -p "$out"/{texture_source_fuzzer,song_source_fuzzer,phoneme_source_fuzzer,project_source_fuzzer}
+mkdir -p "$out"/{texture_list_fuzzer,scene_list_fuzzer}
+for t in white grabbed stone; do cp "$data/data/$t.tex.txt" "$out/texture_source_fuzzer/"; done
+cp "$src/tiny.sim.txt" "$out/song_source_fuzzer/"
+cp "$src/tiny.dat.txt" "$out/phoneme_source_fuzzer/"
+cp "$src/tiny.vxp.txt" "$out/project_source_fuzzer/"
+cp "$data/used_textures.log" "$out/texture_list_fuzzer/"
+cp "$src/standard_scenes.vxs" "$out/scene_list_fuzzer/"
+
+# Cut out or hand-written: the tiny song's module chain, archive names and option lists (one
+# argument after another, NUL-separated).
+# The synthesized instrument's chain lies at bytes 46 to 113 of tiny.sim (move these with it).
+dd if="$out/song_loader_fuzzer/tiny.sim" bs=1 skip=46 count=68 status=none | seed module_chain_fuzzer blip
+printf '%s' 'data\Kuppel.vxs' | seed disk_path_fuzzer exact
+printf '%s' 'DATA\SUB\deep.txt' | seed disk_path_fuzzer other_case
+printf '%s' 'data\shared.tex' | seed disk_path_fuzzer common
+printf '%s' 'data\inside.vxs' | seed disk_path_fuzzer archived
+arguments --frames dir --fps 10 --end 5 --wav out.wav | seed capture_options_fuzzer frames
+arguments --video out.mp4 --size 320x240 --start 1.5 | seed capture_options_fuzzer video
+arguments --frames dir --at 3.5,12 | seed capture_options_fuzzer at
+arguments --help | seed capture_options_fuzzer help
