@@ -24,6 +24,9 @@ constexpr float kRowUnit = 1.0f / 256;
 // Generated vertices a file may ask for in all (the production's scene has a few thousand): a
 // larger count comes from a damaged file and would only exhaust memory.
 constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
+// Vertices all modifiers of a file may work on (each works on every vertex of its mesh); more
+// would stall the loading for minutes.
+constexpr std::size_t kMaxModifiedVertices = std::size_t(1) << 24;
 
 enum TrackKind : std::uint8_t { kTrackPosition = 0, kTrackRotation = 1, kTrackScale = 2, kTrackPosition2 = 3, kTrackOrientation = 4 };
 
@@ -119,7 +122,12 @@ class MeshFileReader {
     if (vertices_ > kMaxVertices)
       reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMaxVertices);
     if (!mesh->isDummy()) mesh->computeNormals(true);
-    for (int i = in_.u8(); i > 0; --i) readModifier(*mesh);
+    const int modifiers = in_.u8();
+    modified_ += std::size_t(modifiers) * mesh->vertices.size();
+    if (modified_ > kMaxModifiedVertices)
+      reportError("%s: the modifiers up to mesh %s work on more than %zu vertices", file(), mesh->name.c_str(),
+                  kMaxModifiedVertices);
+    for (int i = modifiers; i > 0; --i) readModifier(*mesh);
     for (int i = in_.u8(); i > 0; --i) readMeshTrack(*mesh);
     return mesh;
   }
@@ -285,6 +293,7 @@ class MeshFileReader {
   SceneContent& scene_;
   TextureLookup* textures_;
   std::size_t vertices_ = 0;
+  std::size_t modified_ = 0;
 };
 
 }  // namespace

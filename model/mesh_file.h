@@ -5,8 +5,8 @@
 //
 // The file is checked against its size and every count against what it can hold; faults end
 // the program with a message naming the file. So do primitives with 0 segments, rings or
-// subdivisions, parent chains that loop or nest deeper than 256, and more than 4194304
-// generated vertices in all.
+// subdivisions, parent chains that loop or nest deeper than 256, more than 4194304 generated
+// vertices in all, and modifiers that would work on more than 16777216 vertices in all.
 //
 // Format (little-endian; vec = three i16 in the order z, y, x; string = bytes up to a zero byte):
 //   u8 groupCount, then per group: u16 count, u8 kind (0 meshes, 1 lights, 2 viewers), records

@@ -5,7 +5,6 @@ void deformMesh(Mesh& mesh, const Vector& axis, Vector direction, float amount) 
   mesh.prepareArrays();
   direction.normalize();
   if (axis.length() > 0) {
-    const Matrix toOrigin = Matrix::translation(-mesh.position), back = Matrix::translation(mesh.position);
     for (std::size_t i = 0; i < mesh.vertexCount; ++i) {
       float* p = &mesh.vertexArray[3 * i];
       float* n = &mesh.normalArray[3 * i];
@@ -13,7 +12,7 @@ void deformMesh(Mesh& mesh, const Vector& axis, Vector direction, float amount) 
       // A mesh of radius 0 lies in its position, which no turn about it moves.
       const float k = mesh.radius > 0 ? dot(pos - mesh.position, direction) / mesh.radius * amount : 0;
       const Matrix r = Matrix::rotation(axis, k);
-      const Vector moved = toOrigin.then(r).then(back).transformPoint(pos);
+      const Vector moved = r.transformPoint(pos - mesh.position) + mesh.position;
       Vector normal = r.transformPoint({n[0], n[1], n[2]});
       normal.normalize();
       p[0] = moved.x, p[1] = moved.y, p[2] = moved.z;

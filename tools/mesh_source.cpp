@@ -17,6 +17,7 @@ constexpr int kNoParent = 65535;
 constexpr std::size_t kNameMax = 31;
 constexpr int kMaxDepth = 256;
 constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
+constexpr std::size_t kMaxModifiedVertices = std::size_t(1) << 24;
 
 enum Primitive { kDummy = 0, kBox = 1, kCylinder = 2, kCone = 3, kSphere = 4 };
 
@@ -313,16 +314,22 @@ class Compiler {
     checkVertexCount();
   }
 
-  // The engine refuses files whose primitives make more than kMaxVertices vertices in all.
+  // The engine refuses files whose primitives make more than kMaxVertices vertices in all,
+  // and whose modifiers work on more than kMaxModifiedVertices vertices in all.
   void checkVertexCount() {
-    std::size_t total = 0;
+    std::size_t total = 0, turned = 0;
     for (const MeshRecord& m : meshes_) {
       if (m.counts.empty()) continue;
       const std::size_t a = std::size_t(m.counts[0]) + 1, b = m.counts.size() > 1 ? std::size_t(m.counts[1]) + 1 : a;
-      total += m.primitive == kBox ? 6 * a * a : a * b + 2;
+      const std::size_t vertices = m.primitive == kBox ? 6 * a * a : a * b + 2;
+      total += vertices;
+      turned += m.modifiers.size() * vertices;
       if (total > kMaxVertices)
         return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMaxVertices) +
                                    " vertices");
+      if (turned > kMaxModifiedVertices)
+        return errorAt(m.line, "the modifiers up to mesh " + m.name + " work on more than " +
+                                   std::to_string(kMaxModifiedVertices) + " vertices");
     }
   }
 

@@ -36,11 +36,12 @@
 //     target [FRAME] X Y Z       one key of the target's track
 // A record ends where the next one starts. Lights need a mesh named DummySceneRoot, under which
 // the engine hangs them; parent chains may not loop or nest deeper than 256; the primitives may
-// make at most 4194304 vertices in all. Key frames of a track rise strictly (0 to 65535);
-// a track runs through its keys once every 10 seconds and loops. Coordinates, sizes and
-// amounts are 16-bit signed numbers. Meshes are written first, then lights, then viewers, each
-// kind as one group in the order of the source. Every mesh gets its orientation rows (identity
-// when none are given) and its position key.
+// make at most 4194304 vertices in all, and modifiers work on at most 16777216 vertices in
+// all. Key frames of a track rise strictly (0 to 65535); a track runs through its keys once
+// every 10 seconds and loops. Coordinates, sizes and amounts are 16-bit signed numbers. Meshes
+// are written first, then lights, then viewers, each kind as one group in the order of the
+// source. Every mesh gets its orientation rows (identity when none are given) and its position
+// key.
 #pragma once
 
 #include <string>

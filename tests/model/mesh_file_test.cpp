@@ -211,6 +211,10 @@ TEST(MeshFileTest, BadFilesEndWithAMessageNamingTheFile) {
   for (int i = 0; i < 11; ++i) huge.add(meshHead(1, "Big" + std::to_string(i))).u16(1).u16(1).u16(1).u8(255).u8(0).u8(0);
   SceneContent hugeScene;
   EXPECT_EXIT(read(huge, hugeScene), ExitedWithCode(255), HasSubstr("test.vx4: the meshes up to Big10 make more than 4194304 vertices"));
+  Bytes twisted = Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "Twisted")).u16(1).u16(1).u16(1).u8(255).u8(43);
+  for (int i = 0; i < 43; ++i) twisted.u8(0).vec(0, 1, 0).u16(18);
+  EXPECT_EXIT(read(twisted, hugeScene), ExitedWithCode(255),
+              HasSubstr("test.vx4: the modifiers up to mesh Twisted work on more than 16777216 vertices"));
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingTextures textures;
