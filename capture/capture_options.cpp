@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/demo_time.h"
+
 namespace {
 
 bool parseNumber(const std::string& text, double& value) {
@@ -29,7 +31,7 @@ bool parseTimes(const std::string& text, std::vector<double>& times) {
   std::string item;
   while (std::getline(list, item, ',')) {
     double t;
-    if (!parseNumber(item, t)) return false;
+    if (!parseNumber(item, t) || !isDemoTime(t)) return false;
     times.push_back(t);
   }
   return !times.empty();
@@ -72,15 +74,16 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     else if (arg == "--frames") o.framesDir = value;
     else if (arg == "--wav") o.wav = value;
     else if (arg == "--at") {
-      if (!parseTimes(value, o.at)) error = "--at takes times in seconds separated by commas";
+      if (!parseTimes(value, o.at)) error = "--at takes times in seconds from -86400 to 86400, separated by commas";
     } else if (arg == "--fps") {
-      if (!parseNumber(value, number) || number <= 0 || number > 1000) error = "--fps takes a rate from 0 to 1000";
+      if (!parseNumber(value, number) || number <= 0 || number > 1000)
+        error = "--fps takes a rate above 0 and at most 1000 frames per second";
       o.fps = number;
     } else if (arg == "--start") {
-      if (!parseNumber(value, number)) error = "--start takes seconds";
+      if (!parseNumber(value, number) || !isDemoTime(number)) error = "--start takes seconds from -86400 to 86400";
       o.start = number;
     } else if (arg == "--end") {
-      if (!parseNumber(value, number)) error = "--end takes seconds";
+      if (!parseNumber(value, number) || !isDemoTime(number)) error = "--end takes seconds from -86400 to 86400";
       o.end = number;
     } else if (arg == "--size") {
       if (!parseSize(value, o.width, o.height)) error = "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
@@ -88,6 +91,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       error = "unknown option " + arg;
     }
     if (!error.empty()) return false;
+  }
+  if (o.start && o.end && *o.end <= *o.start) {
+    error = "--end must be later than --start";
+    return false;
   }
   if (!o.at.empty() && o.framesDir.empty()) {
     error = "--at goes with --frames";

@@ -15,11 +15,13 @@
 #include "app/demo.h"
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
-#include "core/report.h"
 #include "capture/capture_options.h"
 #include "capture/frame_grabber.h"
+#include "capture/output_file.h"
 #include "capture/png_writer.h"
 #include "capture/soundtrack.h"
+#include "capture/stop_signal.h"
+#include "core/report.h"
 #include "platform/video_encoder.h"
 #include "timeline/part_dispatcher.h"
 
@@ -32,6 +34,7 @@ struct FramePlan {
   long lastWanted = -1;
 };
 
+// Both ends are demo times (at most a day from 0), so the frame numbers fit easily.
 FramePlan planFrames(const CaptureOptions& o, const PartDispatcher& d) {
   FramePlan plan;
   plan.start = o.start ? *o.start : d.startOffset();
@@ -50,14 +53,17 @@ std::string framePath(const std::string& dir, long k) {
   return dir + name;
 }
 
-// The outputs of one run. A fatal error leaves no half-written video or temporary sound behind.
+// The outputs of one run. Video and sound are written under temporary names and take their own
+// names only when the whole run has succeeded; a fatal error or a stop signal removes them.
 struct Outputs {
   platform::VideoEncoder encoder;
+  PendingOutput video, wav;
   std::string soundPath;  // the WAV the video's audio track is read from
   bool soundIsTemporary = false;
 
   void abandon() {
     encoder.abandon();
+    wav.discard();
     if (soundIsTemporary) std::remove(soundPath.c_str());
   }
 };
@@ -68,24 +74,48 @@ void abandonOutputs() {
   if (activeOutputs) activeOutputs->abandon();
 }
 
+void stopIfSignalled() {
+  if (!stopSignal()) return;
+  abandonOutputs();
+  std::fprintf(stderr, "\ntavo-capture: stopped by a signal; unfinished outputs removed\n");
+  endByStopSignal();
+}
+
 void openOutputs(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
-  std::error_code ignored;
-  if (!o.framesDir.empty()) std::filesystem::create_directories(o.framesDir, ignored);
-  out.soundPath = o.wav;
-  if (!o.video.empty() && o.wav.empty()) {
-    out.soundPath = o.video + ".wav.tmp";
-    out.soundIsTemporary = true;
-  }
   activeOutputs = &out;
   setFatalExitHook(abandonOutputs);
-  const bool haveSound = !out.soundPath.empty() && writeSoundtrack(out.soundPath, plan.start, plan.frameCount / o.fps);
+  if (!o.framesDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.framesDir, error);
+    if (error) reportError("Cannot create the frames folder %s: %s", o.framesDir.c_str(), error.message().c_str());
+  }
+  if (!o.wav.empty()) {
+    out.wav = PendingOutput(o.wav);
+    out.soundPath = out.wav.writePath();
+  } else if (!o.video.empty()) {
+    out.soundPath = o.video + ".wav.partial";
+    out.soundIsTemporary = true;
+  }
+  if (!out.soundPath.empty())
+    writeSoundtrack(out.soundPath, plan.start, plan.frameCount / o.fps, o.wav.empty() ? out.soundPath : o.wav);
+  stopIfSignalled();
   if (o.video.empty()) return;
-  const std::string failure = out.encoder.open(o.video, o.width, o.height, o.fps, haveSound ? out.soundPath : "");
+  out.video = PendingOutput(o.video);
+  const std::string failure = out.encoder.open(out.video.writePath(), o.width, o.height, o.fps, out.soundPath);
   if (!failure.empty()) reportError("%s", failure.c_str());
 }
 
+void publish(PendingOutput& output) {
+  const std::string failure = output.publish();
+  if (!failure.empty()) reportError("Cannot write %s: %s", output.path().c_str(), failure.c_str());
+}
+
 void closeOutputs(const CaptureOptions& o, Outputs& out) {
-  if (!o.video.empty() && !out.encoder.close()) reportError("ffmpeg failed to write %s", o.video.c_str());
+  if (!o.video.empty()) {
+    if (!out.encoder.close()) reportError("ffmpeg failed to write %s", o.video.c_str());
+    publish(out.video);
+  }
+  if (!o.wav.empty()) publish(out.wav);
   if (out.soundIsTemporary) std::remove(out.soundPath.c_str());
   activeOutputs = nullptr;
 }
@@ -99,14 +129,19 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
   std::vector<unsigned char> rgb;
   long k = 0;
   for (;; ++k) {
+    stopIfSignalled();
     DemoClock::updateTo(double(k) / o.fps);
     const float t = DemoClock::demoTime();
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
     if (writePngFrame || !o.video.empty()) readBackBuffer(o.width, o.height, rgb);
     if (writePngFrame) pngs.write(framePath(o.framesDir, k), rgb);
-    if (!o.video.empty() && !out.encoder.write(rgb.data()))
+    if (!o.video.empty() && !out.encoder.write(rgb.data())) {
+      stopIfSignalled();
       reportError("ffmpeg stopped taking frames for %s", o.video.c_str());
+    }
+    const std::string failed = pngs.failure();
+    if (!failed.empty()) reportError("Cannot write frame %s", failed.c_str());
     GLWindow::swap();
     if (progress) std::fprintf(stderr, "\rframe %ld  demo time %.2f s ", k, t);
     if (t >= float(plan.end) || GLWindow::quit()) break;
@@ -114,8 +149,22 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
   }
   if (progress) std::fputc('\n', stderr);
   const std::string failed = pngs.finish();
-  if (!failed.empty()) reportError("Cannot write %s", failed.c_str());
+  if (!failed.empty()) reportError("Cannot write frame %s", failed.c_str());
   return k + 1;
+}
+
+// What was written, one line an output.
+void reportWritten(const CaptureOptions& o, const FramePlan& plan, long frames, double seconds) {
+  const double rate = seconds > 0 ? frames / seconds : 0;
+  if (!o.video.empty())
+    std::printf("tavo-capture: wrote %s: %ld frames in %.2f s (%.1f frames per second)\n", o.video.c_str(), frames,
+                seconds, rate);
+  if (!o.framesDir.empty()) {
+    const long pngs = plan.wanted.empty() ? frames : long(plan.wanted.size());
+    std::printf("tavo-capture: wrote %ld PNG frames to %s\n", pngs, o.framesDir.c_str());
+  }
+  if (!o.wav.empty())
+    std::printf("tavo-capture: wrote %s: %.2f s of sound\n", o.wav.c_str(), plan.frameCount / o.fps);
 }
 
 }  // namespace
@@ -131,6 +180,7 @@ int main(int argc, char** argv) {
     std::fputs(o.help ? captureUsage() : "tavo-capture 0.1\n", stdout);
     return 0;
   }
+  catchStopSignals();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
   DemoSettings settings;
@@ -139,15 +189,24 @@ int main(int argc, char** argv) {
   settings.height = o.height;
   if (o.start) settings.startOverride = float(*o.start);
   startDemo(settings);
+  stopIfSignalled();
   const FramePlan plan = planFrames(o, demoDispatcher());
+  if (plan.end <= plan.start) {
+    std::fprintf(stderr, "tavo-capture: the end (%g s) must be later than the start (%g s)\n%s", plan.end,
+                 plan.start, captureUsage());
+    shutdownDemo();
+    return 2;
+  }
 
   Outputs outputs;
   openOutputs(o, plan, outputs);
   const auto began = std::chrono::steady_clock::now();
-  const long frames = renderFrames(o, plan, outputs);
+  const bool picture = !o.video.empty() || !o.framesDir.empty();
+  const long frames = picture ? renderFrames(o, plan, outputs) : 0;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  stopIfSignalled();
   closeOutputs(o, outputs);
   shutdownDemo();
-  std::printf("tavo-capture: %ld frames in %.2f s (%.1f frames per second)\n", frames, seconds, frames / seconds);
+  reportWritten(o, plan, frames, seconds);
   return 0;
 }

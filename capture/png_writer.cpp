@@ -3,12 +3,23 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 
-bool writePng(const std::string& path, const unsigned char* rgb, int width, int height) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+#include "capture/output_file.h"
+
+namespace {
+
+// libpng reports through this instead of printing: the reason goes back to the caller.
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool encode(std::FILE* f, const unsigned char* rgb, int width, int height, std::string& reason) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, pngError, pngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png)) == 0) {
@@ -23,7 +34,24 @@ bool writePng(const std::string& path, const unsigned char* rgb, int width, int 
     ok = false;
   }
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+std::string writePng(const std::string& path, const unsigned char* rgb, int width, int height) {
+  PendingOutput out(path);
+  errno = 0;
+  std::FILE* f = std::fopen(out.writePath().c_str(), "wb");
+  if (!f) return lastSystemError();
+  std::string reason;
+  const bool encoded = encode(f, rgb, width, height, reason) && std::fflush(f) == 0;
+  // A failed write leaves errno saying why (a full disk), which beats libpng's "Write Error".
+  if (!encoded) reason = errno ? lastSystemError() : reason;
+  if (std::fclose(f) != 0 && encoded) reason = lastSystemError();
+  if (reason.empty()) reason = out.publish();
+  if (!reason.empty()) out.discard();
+  return reason;
 }
 
 PngWriterThread::PngWriterThread(int width, int height)
@@ -34,8 +62,14 @@ PngWriterThread::~PngWriterThread() { finish(); }
 void PngWriterThread::write(std::string path, std::vector<unsigned char> rgb) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+  if (!failure_.empty()) return;
   queue_.push_back({std::move(path), std::move(rgb)});
   changed_.notify_all();
+}
+
+std::string PngWriterThread::failure() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
 }
 
 std::string PngWriterThread::finish() {
@@ -45,7 +79,7 @@ std::string PngWriterThread::finish() {
   }
   changed_.notify_all();
   if (worker_.joinable()) worker_.join();
-  return failedPath_;
+  return failure_;
 }
 
 void PngWriterThread::run() {
@@ -59,6 +93,13 @@ void PngWriterThread::run() {
       queue_.pop_front();
     }
     changed_.notify_all();
-    if (!writePng(frame.path, frame.rgb.data(), width_, height_) && failedPath_.empty()) failedPath_ = frame.path;
+    const std::string reason = writePng(frame.path, frame.rgb.data(), width_, height_);
+    if (reason.empty()) continue;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = frame.path + ": " + reason;
+      queue_.clear();
+    }
+    changed_.notify_all();
   }
 }

@@ -1,5 +1,6 @@
 // Writes RGB frames as PNG files, on a thread of its own so that compressing one frame overlaps
-// rendering the next.
+// rendering the next. Each frame appears under its name only when complete; after the first
+// frame that cannot be written the thread writes nothing more.
 #pragma once
 
 #include <condition_variable>
@@ -9,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-// `rgb` holds height rows of width * 3 bytes, top row first. Returns false on failure.
-bool writePng(const std::string& path, const unsigned char* rgb, int width, int height);
+// `rgb` holds height rows of width * 3 bytes, top row first. "" or why it could not be written.
+std::string writePng(const std::string& path, const unsigned char* rgb, int width, int height);
 
 class PngWriterThread {
  public:
@@ -21,7 +22,9 @@ class PngWriterThread {
 
   // Queues a frame (waits while a few frames are already waiting).
   void write(std::string path, std::vector<unsigned char> rgb);
-  // Writes what is queued and stops; returns the first path that could not be written, or "".
+  // "" while every frame so far has been written, else "PATH: reason" of the first that was not.
+  std::string failure();
+  // Writes what is queued and stops; returns failure().
   std::string finish();
 
  private:
@@ -37,6 +40,6 @@ class PngWriterThread {
   std::condition_variable changed_;
   std::deque<Frame> queue_;
   bool done_ = false;
-  std::string failedPath_;
+  std::string failure_;
   std::thread worker_;
 };

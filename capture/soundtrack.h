@@ -3,6 +3,6 @@
 
 #include <string>
 
-// Writes `seconds` of soundtrack from demo time `start` to a WAV file; false when the production
-// has no sound.
-bool writeSoundtrack(const std::string& path, double start, double seconds);
+// Writes `seconds` of soundtrack from demo time `start` to a WAV file at `path` (silence when the
+// production has no song). A file that cannot be written is fatal, naming `shownName`.
+void writeSoundtrack(const std::string& path, double start, double seconds, const std::string& shownName);

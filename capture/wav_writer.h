@@ -5,4 +5,5 @@
 #include <string>
 #include <vector>
 
-bool writeWav(const std::string& path, const std::vector<std::int16_t>& interleavedStereo);
+// "" or why the file could not be written completely.
+std::string writeWav(const std::string& path, const std::vector<std::int16_t>& interleavedStereo);

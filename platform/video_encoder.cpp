@@ -26,7 +26,7 @@ std::string VideoEncoder::open(const std::string& path, int width, int height, d
   if (!audioWav.empty()) cmd << " -i " << quoted(audioWav);
   cmd << " -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
   if (!audioWav.empty()) cmd << " -c:a aac -b:a 192k";
-  cmd << " -movflags +faststart " << quoted(path);
+  cmd << " -movflags +faststart -f mp4 " << quoted(path);
   // A failing ffmpeg must show as a failed write, not end the program with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   pipe_ = popen(cmd.str().c_str(), "w");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,14 @@ class EndToEnd : public ::testing::Test {
   void writeProject(const std::string& source) const {
     std::ofstream(dir / "project.txt") << source;
     ASSERT_EQ(run(std::string(VXPC) + " project.txt -o Moonshale.vxp").exitCode, 0);
+  }
+
+  // True when the working directory holds exactly these names (and the folders' contents are
+  // not looked at).
+  bool onlyThese(std::set<std::string> names) const {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (!names.erase(e.path().filename().string())) return ADD_FAILURE() << "left behind: " << e.path(), false;
+    return names.empty();
   }
 
   std::size_t countFrames(const std::string& sub) const {
@@ -105,7 +114,7 @@ TEST_F(EndToEnd, MissingEncoderFailsCleanly) {
   EXPECT_EQ(r.exitCode, 255) << r.output;
   EXPECT_NE(r.output.find("Error: ffmpeg stopped taking frames for v.mp4"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "v.mp4"));
-  EXPECT_FALSE(fs::exists(dir / "v.mp4.wav.tmp"));
+  EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"}));
 }
 
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
@@ -149,12 +158,73 @@ TEST_F(EndToEnd, SoundtrackIsRepeatableAndFollowsTheStartTime) {
 }
 
 TEST_F(EndToEnd, CaptureRejectsBadOptions) {
-  for (const char* args : {"--fps 0", "--size 12x9000", "--at 3", "--bogus 1", "--fps"}) {
-    const ProcessResult r = run(std::string(TAVO_CAPTURE) + " " + args);
-    EXPECT_EQ(r.exitCode, 2) << args;
-    EXPECT_NE(r.output.find("usage: tavo-capture"), std::string::npos) << args;
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--fps 0", "--fps takes a rate above 0 and at most 1000 frames per second"},
+      {"--size 12x9000", "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each"},
+      {"--at 3", "--at goes with --frames"},
+      {"--frames f --at 1e30", "--at takes times in seconds from -86400 to 86400, separated by commas"},
+      {"--bogus 1", "unknown option --bogus"},
+      {"--fps", "--fps needs a value"},
+      {"--start -1e30", "--start takes seconds from -86400 to 86400"},
+      {"--end nan", "--end takes seconds from -86400 to 86400"},
+      {"--start 10 --end 5", "--end must be later than --start"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = run(std::string(TAVO_CAPTURE) + " " + c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(std::string("tavo-capture: ") + c.message), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: tavo-capture"), std::string::npos) << c.args;
   }
   EXPECT_EQ(run(std::string(TAVO_CAPTURE) + " --help").exitCode, 0);
+  EXPECT_TRUE(onlyThese({}));
+}
+
+TEST_F(EndToEnd, CaptureSaysWhatItWrote) {
+  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --wav out.wav --fps 10 --end 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "tavo-capture: wrote out.wav: 2.10 s of sound\n");
+}
+
+// Outputs that cannot be written end the run with their reason and leave nothing that looks
+// finished. "ulimit -f" stands in for a full disk.
+TEST_F(EndToEnd, OutputsThatCannotBeWrittenFailAndLeaveNothingBehind) {
+  writeProject(kShortProject);
+  const struct {
+    const char* command;
+    const char* error;
+  } cases[] = {
+      {"--wav /nonexistent/x.wav", "Cannot write /nonexistent/x.wav: No such file or directory"},
+      {"--wav /dev/full", "Cannot write /dev/full: No space left on device"},
+      {"--wav out.wav", "Cannot write out.wav: File too large"},
+      {"--video out.mp4 --wav out.wav", "Cannot write out.wav: File too large"},
+      {"--video out.mp4", "Cannot write out.mp4.wav.partial: File too large"},
+      {"--frames frames --fps 10", "Cannot write frame frames/frame_000000.png: File too large"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = run(std::string("ulimit -f 1; ") + TAVO_CAPTURE + " " + c.command);
+    EXPECT_EQ(r.exitCode, 255) << c.command;
+    EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("libpng"), std::string::npos) << r.output;
+    if (fs::exists(dir / "frames")) EXPECT_EQ(countFrames("frames"), 0u);
+    fs::remove_all(dir / "frames");
+    EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"})) << c.command;
+  }
+}
+
+// A stop signal ends a capture promptly, as the signal does, without a finished-looking video;
+// even a killed capture leaves only a temporary file.
+TEST_F(EndToEnd, SignalsStopTheCaptureAndRemoveUnfinishedOutputs) {
+  const std::string capture = std::string(TAVO_CAPTURE) + " --video out.mp4 --wav out.wav & pid=$!; sleep 2; ";
+  const ProcessResult term = run(capture + "kill -TERM $pid; wait $pid; echo status=$?");
+  EXPECT_NE(term.output.find("status=143"), std::string::npos) << term.output;
+  EXPECT_TRUE(onlyThese({}));
+  const ProcessResult killed = run(capture + "kill -KILL $pid; wait $pid; echo status=$?");
+  EXPECT_NE(killed.output.find("status=137"), std::string::npos) << killed.output;
+  EXPECT_FALSE(fs::exists(dir / "out.mp4"));
+  EXPECT_FALSE(fs::exists(dir / "out.wav"));
 }
 
 }  // namespace
