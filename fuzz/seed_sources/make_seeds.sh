@@ -40,6 +40,13 @@ cp "$src/tiny.vxp.txt" "$out/project_source_fuzzer/"
 cp "$data/used_textures.log" "$out/texture_list_fuzzer/"
 cp "$src/standard_scenes.vxs" "$out/scene_list_fuzzer/"
 
+# Mesh files compiled with meshc, and their sources.
+mkdir -p "$out"/{mesh_reader_fuzzer,mesh_source_fuzzer}
+for m in ../tests/model/sample_scene.vx4.txt "$src/twisted_box.vx4.txt"; do
+  "$bin/meshc" "$m" -o "$out/mesh_reader_fuzzer/$(basename "$m" .txt)"
+  cp "$m" "$out/mesh_source_fuzzer/"
+done
+
 # Cut out or hand-written: the tiny song's module chain, archive names and option lists (one
 # argument after another, NUL-separated).
 # The synthesized instrument's chain lies at bytes 46 to 113 of tiny.sim (move these with it).
