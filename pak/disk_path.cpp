@@ -5,11 +5,24 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
-bool isRegularFile(const std::string& path) {
+// True for a regular file. Otherwise `problem` says what stands at the path instead, and stays
+// empty when nothing does.
+bool isRegularFile(const std::string& path, std::string& problem) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return true;
+    problem = path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file");
+    return false;
+  }
+  const int error = errno;
+  if (error != ENOENT) problem = path + ": " + std::strerror(error);
+  else if (lstat(path.c_str(), &st) == 0) problem = path + " is a link to nothing";
+  return false;
 }
 
 // The entry of `dir` whose name equals `component` ignoring case, or "".
@@ -34,7 +47,10 @@ std::string joinPath(const std::string& dir, const std::string& leaf) {
 
 }  // namespace
 
-std::string findDiskFile(const std::string& base, const char* name) {
+std::string findDiskFile(const std::string& base, const char* name, std::string* problem) {
+  std::string ignored;
+  std::string& why = problem ? *problem : ignored;
+  why.clear();
   if (!name || !*name) return "";
   std::string relative(name);
   for (char& c : relative)
@@ -42,7 +58,8 @@ std::string findDiskFile(const std::string& base, const char* name) {
   // Names are relative to the base: a leading separator must not reach the file-system root.
   relative.erase(0, relative.find_first_not_of('/'));
   const std::string exact = joinPath(base, relative);
-  if (isRegularFile(exact)) return exact;
+  if (isRegularFile(exact, why)) return exact;
+  if (!why.empty()) return "";
 
   std::string path = base;
   std::size_t pos = 0;
@@ -60,5 +77,5 @@ std::string findDiskFile(const std::string& base, const char* name) {
     if (match.empty()) return "";
     path = joinPath(path, match);
   }
-  return isRegularFile(path) ? path : "";
+  return isRegularFile(path, why) ? path : "";
 }

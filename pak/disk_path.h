@@ -5,5 +5,7 @@
 
 #include <string>
 
-// The existing path for `name` below `base` ("" = working directory), or "" when none.
-std::string findDiskFile(const std::string& base, const char* name);
+// The existing regular file for `name` below `base` ("" = working directory), or "" when none.
+// When something stands at the name but cannot be read as a file (a folder, a FIFO, a dangling
+// link, a link loop, a file where a folder should be), `problem` receives its path and why.
+std::string findDiskFile(const std::string& base, const char* name, std::string* problem = nullptr);

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -133,10 +134,16 @@ int Pak_fopen(const char* name, const char* mode) {
     int kind;
   } places[] = {{"", kPakDisk}, {commonDataBase(), kPakCommonData}};
   for (const auto& place : places) {
-    const std::string path = findDiskFile(place.base, name);
+    std::string problem;
+    const std::string path = findDiskFile(place.base, name, &problem);
+    if (!problem.empty()) reportWarning("Disk file skipped: %s (looking further for %s)", problem.c_str(), name);
     if (path.empty()) continue;
+    errno = 0;
     std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f) continue;
+    if (!f) {
+      reportWarning("Disk file skipped: %s: %s (looking further for %s)", path.c_str(), std::strerror(errno), name);
+      continue;
+    }
     slot.stream = f;
     slot.kind = place.kind;
     slot.diskSize = measureSize(f);

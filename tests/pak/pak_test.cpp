@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +229,44 @@ TEST_F(PakTest, ReadAllReadsDiskAndArchive) {
   EXPECT_FALSE(Pak_readAll("nothing", bytes));
   for (int i = 0; i < kPakMaxHandles; ++i)
     EXPECT_EQ(Pak_fopen("data\\e", "rb"), i);  // no handle leaked
+}
+
+// Something at a disk name that cannot be read as a file is skipped with a warning naming it and
+// why, and the lookup goes on: here to the archive.
+TEST_F(PakTest, UnreadableDiskFilesAreSkippedWithAWarning) {
+  const fs::path data = dir_.root() / "work" / "data";
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& data);
+    const char* warning;
+  } cases[] = {
+      {"folder", [](const fs::path& d) { fs::create_directories(d / "a.txt"); }, "data/a.txt is a folder"},
+      {"FIFO", [](const fs::path& d) { fs::create_directories(d), mkfifo((d / "a.txt").c_str(), 0600); },
+       "data/a.txt is not a regular file"},
+      {"dangling link", [](const fs::path& d) { fs::create_directories(d), fs::create_symlink("gone", d / "a.txt"); },
+       "data/a.txt is a link to nothing"},
+      {"link loop",
+       [](const fs::path& d) {
+         fs::create_directories(d);
+         fs::create_symlink("b.txt", d / "a.txt");
+         fs::create_symlink("a.txt", d / "b.txt");
+       },
+       "data/a.txt: Too many levels of symbolic links"},
+      {"data is a file", [](const fs::path& d) { std::ofstream(d.string()) << "x"; }, "data/a.txt: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openTestPak({{"data\\a.txt", "archive a"}});
+    c.make(data);
+    ::testing::internal::CaptureStderr();
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(Pak_readAll("data\\a.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "archive a");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("Warning: Disk file skipped: ") + c.warning + " (looking further for data\\a.txt)\n");
+    Pak_close();
+    fs::remove_all(data);
+  }
 }
 
 // Images that must be refused, with the message each produces.
