@@ -18,8 +18,8 @@ std::string checkTextureProgram(const TextureProgram& program, int width, int he
   for (int p = 0; p < kTexturePages; ++p) {
     const TexturePage& page = program[p];
     const std::string where = "page " + std::to_string(p);
-    if (page.count > kTexturePageOps)
-      return where + " has " + std::to_string(page.count) + " operations, at most 100 fit";
+    if (page.count < 0 || page.count > kTexturePageOps)
+      return where + " has " + std::to_string(page.count) + " operations, a page holds 0 to 100";
     for (int i = 0; i < page.count; ++i) {
       const std::string problem = checkTextureOperation(page.codes[i], page.params[i], width, height);
       if (!problem.empty()) return where + ", operation " + std::to_string(i) + " (" + problem + ")";

@@ -30,13 +30,6 @@ TEST(TextureGenerator, EmptyPagesGiveOpaqueBlack) {
   for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], i % 4 == 3 ? 255 : 0);
 }
 
-TEST(TextureGenerator, NegativePageCountRunsNothing) {
-  auto bytes = describe({{4, {{4, {4, 9, 9, 9}}}}});
-  bytes[4 * 4404] = 0xff, bytes[4 * 4404 + 1] = 0xff, bytes[4 * 4404 + 2] = 0xff, bytes[4 * 4404 + 3] = 0xff;
-  TextureGenerator g;
-  EXPECT_EQ(generated(g, bytes)[0], 0);
-}
-
 TEST(TextureGenerator, SeededDescriptionRepeatsAndBuffersFollowTheSize) {
   const auto noisy = describe({{4, {{2, {4, 8, 42, 256, 128, 5, 1}}, {12, {4, 0, 4}}}}});
   TextureGenerator g;
@@ -92,12 +85,15 @@ TEST(TextureGenerator, ProblemsAreReportedNotRun) {
     std::vector<std::uint8_t> out(std::size_t(c.w) * c.h * 4);
     EXPECT_EQ(g.generate(c.bytes.data(), c.bytes.size(), c.w, c.h, out.data()), c.problem);
   }
-  auto tooMany = describe({});
-  tooMany[4404] = 101;
-  TextureGenerator g;
-  std::vector<std::uint8_t> out(16 * 16 * 4);
-  EXPECT_EQ(g.generate(tooMany.data(), tooMany.size(), 16, 16, out.data()),
-            "page 1 has 101 operations, at most 100 fit");
+  // The operation count of page 1 (a 32-bit integer): above 100 or negative cannot be meant.
+  for (const auto& [count, problem] : {std::pair<std::int32_t, const char*>{101, "page 1 has 101 operations, a page holds 0 to 100"},
+                                       {-1, "page 1 has -1 operations, a page holds 0 to 100"}}) {
+    auto bytes = describe({});
+    for (int i = 0; i < 4; ++i) bytes[4404 + i] = std::uint8_t(std::uint32_t(count) >> (8 * i));
+    TextureGenerator g;
+    std::vector<std::uint8_t> out(16 * 16 * 4);
+    EXPECT_EQ(g.generate(bytes.data(), bytes.size(), 16, 16, out.data()), problem);
+  }
 }
 
 TEST(TextureGeneratorDeathTest, FileProblemsAreFatalWithTheFileName) {
