@@ -1,0 +1,23 @@
+// The render pass of a hosted 3D scene: projection and camera, OpenGL lights, fog, the meshes by
+// draw mode (ordinary meshes, then fur meshes), the particle systems and the lights' flare step,
+// then the OpenGL state the 2D scene functions expect.
+//
+// Expects: a current OpenGL context; any viewport (the pass sets none and clears nothing).
+// Leaves: depth writes on, standard alpha blending, alpha test, culling, lighting, texture
+// generation and fog off, both matrices identity, matrix mode GL_PROJECTION.
+#pragma once
+
+#include "model/scene_content.h"
+#include "model/viewer.h"
+
+// What the pass needs of the program around it; the scene function fills it from the window
+// and the demo clock, so that nothing below reaches up into the shell.
+struct RenderFrame {
+  int width = 640, height = 480;  // window size in pixels
+  float demoTime = 0;             // the clock's demo time (particles run on it)
+  float frameDelta = 0;           // the clock's frame delta
+};
+
+// Draws `scene` through `viewer` (the scene's current viewer, already checked) at time t.
+// `hasLights` is whether the scene has an active-light list.
+void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame);
