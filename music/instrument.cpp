@@ -30,12 +30,13 @@ std::size_t Instrument::parse(ByteReader& reader) {
   phrases_.clear();
   durations_.clear();
   samples_.clear();
+  renderedSamples_ = 0;
   const std::size_t begin = reader.position();
   const int kind = reader.u8();
   switch (kind) {
     case 0: {
       const unsigned char* chain = reader.current();
-      const std::size_t size = moduleChainSize(reader);
+      const std::size_t size = moduleChainSize(reader, &renderedSamples_);
       recipe_.assign(chain, chain + size);
       kind_ = InstrumentKind::kSynthesized;
       durations_.resize(1);
@@ -66,6 +67,7 @@ void Instrument::parseSpeech(ByteReader& reader) {
   for (int i = 0; i < count; ++i) {
     auto phrase = std::make_unique<SpeechPhrase>(i ? &phrases_[0]->set() : nullptr);
     phrase->parse(reader, tempo_);
+    renderedSamples_ += phrase->sampleCount();
     phrases_.push_back(std::move(phrase));
   }
 }

@@ -46,6 +46,8 @@ class Instrument {
   // Render jobs of the parsed block: one per sample. renderSample(i) may run on any thread,
   // concurrently with the other jobs of this and other instruments.
   int renderJobCount() const;
+  // Samples the render jobs will compute (both buffers of a recipe, every sung phrase).
+  std::uint64_t renderedSamples() const { return renderedSamples_; }
   void renderSample(int index);
   // parse, then every render job in turn.
   std::size_t calculate(ByteReader& reader);
@@ -89,6 +91,7 @@ class Instrument {
   std::string fileName_;
   std::vector<unsigned char> recipe_;  // module chain of a synthesized instrument
   std::vector<std::unique_ptr<SpeechPhrase>> phrases_;
+  std::uint64_t renderedSamples_ = 0;
   std::vector<float> durations_;
   std::vector<std::vector<std::int16_t>> samples_;
   std::array<TimerId, kNoteSlots> timers_{};

@@ -4,6 +4,7 @@
 #include "music/module_chain.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/byte_reader.h"
 #include "music/amplitude.h"
@@ -11,6 +12,7 @@
 #include "music/envelope.h"
 #include "music/filters.h"
 #include "music/oscillators.h"
+#include "music/sound_limits.h"
 
 namespace {
 constexpr int kCombinerBase = 150;
@@ -18,9 +20,7 @@ constexpr int kAmplitudeBase = 100;
 constexpr int kFilterBase = 50;
 constexpr int kOscillatorBase = 0;
 constexpr int kFadeLength = 50;
-// Longest sound an oscillator may create: ten minutes (a corrupt duration must not allocate
-// gigabytes).
-constexpr float kMaxOscillatorSamples = 600.0f * float(kSynthSampleRate);
+constexpr float kMaxOscillatorSamples = kMaxOscillatorSeconds * float(kSynthSampleRate);
 
 struct Module {
   int code;
@@ -68,19 +68,28 @@ void runFilter(const Module& m, ByteReader& reader, SignalPair* pair) {
   bandPass(first, second, samples, length);
 }
 
+// What a walk without a pair learns: which buffers the chain creates and how long they are.
+struct ChainPlan {
+  bool created[2] = {false, false};
+  std::uint64_t samples = 0;
+};
+
 // The buffer's length is decided by the oscillator that creates it; the duration field is read
 // after the frequency envelope, whose scaling needs that length, so the envelope is read last.
-void runOscillator(const Module& m, ByteReader& reader, SignalPair* pair) {
+void runOscillator(const Module& m, ByteReader& reader, SignalPair* pair, ChainPlan& plan) {
   ByteReader envelopeReader(reader.current(), reader.remaining(), reader.fileName());
   skipEnvelope(reader);
   const float duration = reader.f32();
-  if (pair && !pair->created[m.buffer]) {
+  bool& created = pair ? pair->created[m.buffer] : plan.created[m.buffer];
+  if (!created) {
     const float samples = duration * float(kSynthSampleRate);
-    if (!(samples > -1.0f && samples < kMaxOscillatorSamples))
-      reportError("%s: oscillator duration %g s out of range at offset %zu",
-                  reader.fileName().c_str(), double(duration), m.offset);
-    pair->buffers[m.buffer].assign(std::size_t(samples), 0.0f);
-    pair->created[m.buffer] = true;
+    if (!(samples > -1.0f && samples <= kMaxOscillatorSamples))
+      reportError("%s: oscillator duration %g s at offset %zu is not 0 to %g s",
+                  reader.fileName().c_str(), double(duration), m.offset,
+                  double(kMaxOscillatorSeconds));
+    created = true;
+    plan.samples += std::uint64_t(samples);
+    if (pair) pair->buffers[m.buffer].assign(std::size_t(samples), 0.0f);
   }
   const Envelope frequency = takeEnvelope(envelopeReader, pair, m.buffer);
   if (!pair) return;
@@ -88,7 +97,7 @@ void runOscillator(const Module& m, ByteReader& reader, SignalPair* pair) {
                    pair->length(m.buffer));
 }
 
-void runModule(int code, ByteReader& reader, SignalPair* pair) {
+void runModule(int code, ByteReader& reader, SignalPair* pair, ChainPlan& plan) {
   const std::size_t offset = reader.position() - 1;
   if (code >= kCombinerBase && code <= kCombinerBase + 2)
     return runCombiner(decode(code, offset, kCombinerBase), pair);
@@ -97,22 +106,25 @@ void runModule(int code, ByteReader& reader, SignalPair* pair) {
   if (code >= kFilterBase && code <= kFilterBase + 7)
     return runFilter(decode(code, offset, kFilterBase), reader, pair);
   if (code >= kOscillatorBase && code <= kOscillatorBase + 7)
-    return runOscillator(decode(code, offset, kOscillatorBase), reader, pair);
+    return runOscillator(decode(code, offset, kOscillatorBase), reader, pair, plan);
   reportError("%s: unknown synthesis module %d at offset %zu", reader.fileName().c_str(), code,
               offset);
 }
 
-void walkChain(ByteReader& reader, SignalPair* pair) {
+ChainPlan walkChain(ByteReader& reader, SignalPair* pair) {
+  ChainPlan plan;
   for (int code = reader.u8(); code != kModuleChainEnd; code = reader.u8())
-    runModule(code, reader, pair);
+    runModule(code, reader, pair, plan);
+  return plan;
 }
 }  // namespace
 
 void renderModuleChain(ByteReader& reader, SignalPair& pair) { walkChain(reader, &pair); }
 
-std::size_t moduleChainSize(ByteReader& reader) {
+std::size_t moduleChainSize(ByteReader& reader, std::uint64_t* renderedSamples) {
   const std::size_t start = reader.position();
-  walkChain(reader, nullptr);
+  const ChainPlan plan = walkChain(reader, nullptr);
+  if (renderedSamples) *renderedSamples = plan.samples;
   return reader.position() - start;
 }
 

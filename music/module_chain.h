@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "music/signal_pair.h"
@@ -21,9 +22,10 @@ void renderModuleChain(ByteReader& reader, SignalPair& pair);
 // (empty when the chain never wrote into A).
 std::vector<float> renderInstrumentSound(ByteReader& reader);
 
-// Steps over a chain without rendering, checking codes and record sizes; returns the number
-// of bytes it takes, end byte included. Same fatal errors as rendering for unknown codes.
-std::size_t moduleChainSize(ByteReader& reader);
+// Steps over a chain without rendering, checking codes, record sizes and oscillator durations;
+// returns the number of bytes it takes, end byte included, and the samples its oscillators
+// will create (both buffers) in `renderedSamples`. Same fatal errors as rendering.
+std::size_t moduleChainSize(ByteReader& reader, std::uint64_t* renderedSamples = nullptr);
 
 // The last 50 samples fall linearly from 0.98 to 0 of their value. A buffer shorter than 50
 // samples gets only the final steps of that ramp, so nothing before the buffer is touched.

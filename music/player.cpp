@@ -3,6 +3,8 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
+#include "music/signal_pair.h"
+#include "music/sound_limits.h"
 
 std::uint32_t tickPeriodMilliseconds(float tempo, std::uint32_t ticksPerWhole) {
   return std::uint32_t(240000.0f / tempo / float(ticksPerWhole));
@@ -41,6 +43,14 @@ void Player::load(const unsigned char* data, std::size_t size, const std::string
     synth_->loadInstrument(reader, track.slot());
     track.setVolume(volumes[i]);
   }
+  if (!reader.atEnd())
+    reportError("Song file %s has %zu unexpected bytes after its last instrument",
+                fileName.c_str(), reader.remaining());
+  // Instruments replaced in a shared slot are gone by now: only what will sound is counted.
+  const double seconds = double(synth_->plannedSamples()) / kSynthSampleRate;
+  if (seconds > kMaxSongSoundSeconds)
+    reportError("Song file %s asks for %.0f s of rendered sound; at most %.0f s are allowed",
+                fileName.c_str(), seconds, kMaxSongSoundSeconds);
   synth_->renderInstruments(threadCount);
   synth_->downloadGmInstruments();
 }

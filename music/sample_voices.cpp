@@ -11,6 +11,7 @@ constexpr std::uint32_t kVoiceIndexMask = (1u << kVoiceIndexBits) - 1;
 static_assert(kVoiceCount <= (1 << kVoiceIndexBits), "voice index must fit its handle bits");
 // Full-scale samples (+-32767) mix at +-1.
 constexpr float kSampleScale = 1.0f / 32767.0f;
+constexpr float kReleaseStep = 1.0f / float(kReleaseSamples);
 }  // namespace
 
 float volumeGain(std::int32_t volume) {
@@ -47,6 +48,7 @@ VoiceHandle SampleVoices::start(const std::int16_t* sample, std::uint32_t length
   v.generation = (v.generation + 1) & (0xFFFFFFFFu >> kVoiceIndexBits);
   if (v.generation == 0) v.generation = 1;
   v.startSerial = ++serial_;
+  v.release = 0;
   v.active = true;
   return handleOf(index, v.generation);
 }
@@ -54,11 +56,11 @@ VoiceHandle SampleVoices::start(const std::int16_t* sample, std::uint32_t length
 bool SampleVoices::isPlaying(VoiceHandle handle) const {
   if (handle == kNoVoice) return false;
   const Voice& v = voices_[handle & kVoiceIndexMask];
-  return v.active && v.generation == handle >> kVoiceIndexBits;
+  return v.active && v.release == 0 && v.generation == handle >> kVoiceIndexBits;
 }
 
 void SampleVoices::stop(VoiceHandle handle) {
-  if (isPlaying(handle)) voices_[handle & kVoiceIndexMask].active = false;
+  if (isPlaying(handle)) voices_[handle & kVoiceIndexMask].release = kReleaseSamples;
 }
 
 void SampleVoices::stopAll() {
@@ -67,13 +69,14 @@ void SampleVoices::stopAll() {
 
 int SampleVoices::activeCount() const {
   int count = 0;
-  for (const Voice& v : voices_) count += v.active ? 1 : 0;
+  for (const Voice& v : voices_) count += v.active && v.release == 0 ? 1 : 0;
   return count;
 }
 
 void SampleVoices::mixInto(float* stereo, int frames) {
   for (Voice& v : voices_) {
     if (!v.active) continue;
+    const bool releasing = v.release > 0;
     for (int i = 0; i < frames; ++i) {
       const std::uint64_t index = v.position >> 32;
       if (index >= v.length) {
@@ -83,7 +86,14 @@ void SampleVoices::mixInto(float* stereo, int frames) {
       const float frac = float(v.position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
       const float s0 = float(v.sample[index]);
       const float s1 = index + 1 < v.length ? float(v.sample[index + 1]) : 0.0f;
-      const float out = (s0 + (s1 - s0) * frac) * v.gain;
+      float out = (s0 + (s1 - s0) * frac) * v.gain;
+      if (releasing) {
+        if (--v.release == 0) {
+          v.active = false;
+          break;
+        }
+        out *= float(v.release) * kReleaseStep;
+      }
       stereo[2 * i] += out;
       stereo[2 * i + 1] += out;
       v.position += v.step;

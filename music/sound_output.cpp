@@ -30,6 +30,13 @@ std::size_t Synth::loadInstrument(ByteReader& reader, int slot) {
   return held->parse(reader);
 }
 
+std::uint64_t Synth::plannedSamples() const {
+  std::uint64_t total = 0;
+  for (const auto& instrument : instruments_)
+    if (instrument) total += instrument->renderedSamples();
+  return total;
+}
+
 void Synth::renderInstruments(unsigned threadCount) {
   struct Job {
     Instrument* instrument;

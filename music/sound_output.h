@@ -28,6 +28,8 @@ class Synth {
   // Replaces the instrument in `slot` with the block at the reader; returns the block size.
   // The new instrument is parsed; renderInstruments gives it its samples.
   std::size_t loadInstrument(ByteReader& reader, int slot);
+  // Samples that renderInstruments will compute, over every instrument.
+  std::uint64_t plannedSamples() const;
   // Renders every instrument's samples, in parallel over `threadCount` workers (0: all cores).
   void renderInstruments(unsigned threadCount = 0);
   // Loads the General MIDI programs of the instruments before playback.

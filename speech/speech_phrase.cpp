@@ -2,6 +2,8 @@
 // their carriers running on from word to word.
 #include "speech/speech_phrase.h"
 
+#include <algorithm>
+
 #include "core/byte_reader.h"
 #include "core/report.h"
 #include "music/note_frequency.h"
@@ -13,6 +15,19 @@ namespace {
 // 32-bit sample count holds.
 constexpr float kMaxPhraseSeconds = 600.0f;
 constexpr std::uint32_t kMaxPhraseSamples = std::uint32_t(kMaxPhraseSeconds) * kSynthSampleRate;
+
+// A phrase starts at the full level of its first phoneme, which would click; both ends get a
+// short linear fade.
+constexpr std::size_t kEdgeFade = 176;  // 4 ms
+
+void fadeEdges(std::vector<float>& samples) {
+  const std::size_t n = std::min(kEdgeFade, samples.size() / 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float gain = float(i) / float(kEdgeFade);
+    samples[i] *= gain;
+    samples[samples.size() - 1 - i] *= gain;
+  }
+}
 
 std::string readLetters(ByteReader& reader) {
   std::string letters;
@@ -82,5 +97,6 @@ std::vector<float> SpeechPhrase::render() {
     }
     at += word.sampleCount();
   }
+  fadeEdges(out);
   return out;
 }

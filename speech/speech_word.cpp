@@ -1,5 +1,5 @@
 // Rendering one sung word by band resynthesis. Each phoneme gets a fixed part of its minimum
-// duration plus a weighted share of the rest; within a phoneme the frames are interpolated
+// duration plus a weighted share of the rest (scaled down to fit the word); within a phoneme the frames are interpolated
 // over the first 80 % and the last 20 % cross-fade into the following phoneme's first frame.
 // Every band reads the shared carrier at its own speed, weighted by the exponential of its
 // level; the lowest third of the bands follows the sung pitch.
@@ -81,17 +81,26 @@ void renderSpeechWord(const PhonemeSet& set, SpeechWord& word, const Phoneme* ne
   for (int i = 0; i < n; ++i) {
     cur[i] = &phonemeOf(set, word.letters[std::size_t(i)]);
     next[i] = i + 1 < n ? &phonemeOf(set, word.letters[std::size_t(i + 1)]) : nextWordFirst;
-    if (!nextWordFirst || !next[i] || next[i]->isStop) next[i] = space;
+    // Only the phrase's very last phoneme fades into silence: every phoneme of the last word
+    // doing so would drop to silence and jump back at each of its phoneme boundaries.
+    if (!next[i] || next[i]->isStop) next[i] = space;
     weightSum += cur[i]->weight;
     minSum += cur[i]->minDuration;
   }
   const float d = word.duration;
+  float total = 0;
   for (int i = 0; i < n; ++i) {
     if (d > 0)
       dur[i] = (1.0f - cur[i]->weight) * cur[i]->minDuration + cur[i]->weight * d / weightSum;
     else
       dur[i] = cur[i]->minDuration * (d / minSum);
+    total += dur[i];
   }
+  // The fixed parts make the phonemes add up to more than the word. Cut at the word's end, the
+  // last phoneme would stop short of its cross-fade into the next word, and the levels would
+  // jump there (a click at every word); squeezed to the word's length, it fades as meant.
+  if (d > 0 && total > d)
+    for (int i = 0; i < n; ++i) dur[i] *= d / total;
   BandWork work;
   int j = 0;
   float start = 0, end = dur[0];

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "music/note_queue.h"
+#include "music/sound_limits.h"
+
 namespace {
 
 constexpr int kMaxTracks = 16;
@@ -31,7 +34,8 @@ struct Line {
 struct Word {
   std::string letters;
   int note;
-  int length;  // eighths of a beat
+  int length;           // eighths of a beat
+  bool joined = false;  // a further syllable of the lyric word before it
 };
 
 struct Phrase {
@@ -51,6 +55,7 @@ struct Event {
 };
 
 struct TrackDef {
+  int line = 0;
   int slot = -1;
   int volume = 127;
   std::string instrument;
@@ -76,9 +81,9 @@ std::vector<std::string> tokenize(const std::string& text, int lineNumber) {
       i = close + 1;
       continue;
     }
+    // "#" starts a comment only at the start of a token: inside one it is a sharp (G#3).
     std::size_t j = i;
-    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j])) && text[j] != '#')
-      ++j;
+    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
     tokens.push_back(text.substr(i, j - i));
     i = j;
   }
@@ -218,6 +223,24 @@ class SongCompiler {
       }
     }
     if (tracks_.empty()) fail(lines_.empty() ? 1 : lines_.back().number, "the song has no track");
+    checkNoteQueue();
+  }
+
+  // Every start and stop of a sampled note in one tick waits in the player's note queue, which
+  // holds kNoteQueueSize - 1 requests; the player stops with "queue full" beyond that.
+  void checkNoteQueue() {
+    std::map<std::uint32_t, int> requests;
+    for (const TrackDef& t : tracks_) {
+      if (instruments_.at(t.instrument).block[0] == 2) continue;  // General MIDI: no queue
+      for (const Event& e : t.events) {
+        for (std::uint32_t tick : {e.start, e.start + e.duration}) {
+          if (++requests[tick] < kNoteQueueSize) continue;
+          fail(t.line, std::to_string(requests[tick]) + " sampled notes start or stop at tick " +
+                           std::to_string(tick) + "; the note queue holds " +
+                           std::to_string(kNoteQueueSize - 1));
+        }
+      }
+    }
   }
 
   void parseInstrument(std::size_t& i) {
@@ -322,8 +345,9 @@ class SongCompiler {
              std::string("buffer ") + "AB"[target] + " does not exist yet: give its duration");
       created[target] = true;
       const double seconds = keep ? -1.0 : number(l.tokens[at], l.number);
-      if (!keep && (seconds <= 0 || seconds > 60))
-        fail(l.number, "duration must be above 0 and at most 60 seconds");
+      if (!keep && (seconds <= 0 || seconds > kMaxOscillatorSeconds))
+        fail(l.number, "duration must be above 0 and at most " +
+                           std::to_string(int(kMaxOscillatorSeconds)) + " seconds");
       out.f32(float(seconds));
     } else if (op == "normalise" || op == "normalize") {
       out.u8(100 + buffer(l, 1));
@@ -357,8 +381,11 @@ class SongCompiler {
       const std::string& t = l.tokens[k];
       const std::size_t c1 = t.find(':'), c2 = t.rfind(':');
       if (c1 == std::string::npos || c1 == c2) fail(l.number, "word \"" + t + "\" is not WORD:NOTE:LENGTH");
-      Word w{t.substr(0, c1), note(t.substr(c1 + 1, c2 - c1 - 1), l.number),
-             integer(t.substr(c2 + 1), l.number, 1, 255, "word length")};
+      const bool joined = t[0] == '+';
+      if (joined && k == 3) fail(l.number, "the first word of a phrase joins no word before it");
+      Word w{t.substr(joined ? 1 : 0, c1 - (joined ? 1 : 0)),
+             note(t.substr(c1 + 1, c2 - c1 - 1), l.number),
+             integer(t.substr(c2 + 1), l.number, 1, 255, "word length"), joined};
       std::replace(w.letters.begin(), w.letters.end(), '_', ' ');
       if (w.letters.empty() || w.letters.size() > 127)
         fail(l.number, "a word has 1 to 127 phoneme letters");
@@ -414,7 +441,8 @@ class SongCompiler {
     for (const Word& w : p.words) {
       seconds += std::floor(60.0f / float(tempo_) * (float(w.length) * 0.125f) * 44100.0f) / 44100.0;
       eighths += std::uint32_t(w.length);
-      wordEnds.push_back(seconds);
+      if (w.joined) wordEnds.back() = seconds;
+      else wordEnds.push_back(seconds);
     }
     // An eighth of a beat is a 32nd of a whole note.
     const std::uint32_t natural = std::max<std::uint32_t>(1, (eighths * std::uint32_t(ticks_) + 31) / 32);
@@ -423,7 +451,13 @@ class SongCompiler {
     const double start = std::floor(c.position * period * 44100.0) / 44100.0;
     for (double& end : wordEnds) end += start;
     timings_.push_back({start, start + seconds, p.lyric, wordEnds});
-    addNote(c, 60 + p.index, std::min<std::uint32_t>(ticks, 255), line);
+    // The timer's tick is a little shorter than the song's beat says, so a note of the phrase's
+    // length in ticks would stop it before its end: the note lasts until the sample is over,
+    // unless a length is given.
+    const std::uint32_t sounding = slash == std::string::npos
+                                       ? std::uint32_t(std::ceil(seconds / period - 1e-9))
+                                       : ticks;
+    addNote(c, 60 + p.index, std::min<std::uint32_t>(sounding, 255), line);
     c.position += ticks;
   }
 
@@ -510,6 +544,7 @@ class SongCompiler {
   void parseTrack(std::size_t& i) {
     const Line l = lines_[i];
     TrackDef track;
+    track.line = l.number;
     for (std::size_t k = 2; k + 1 < l.tokens.size(); k += 2) {
       const std::string& key = l.tokens[k];
       if (key == "slot") track.slot = integer(l.tokens[k + 1], l.number, 0, 15, "slot");

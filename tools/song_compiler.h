@@ -21,7 +21,7 @@
 //     items: NOTE/LEN  [NOTE NOTE ...]/LEN (chord)  r/LEN (rest)  sing PHRASE[/LEN]
 //            play PATTERN [xN] [+T|-T] (repeat, transpose)  bar N (move to bar N, from 1)
 //            gate G (sounding share of each length, default 1)
-//   NOTE: C4 is MIDI 60 (sharps C#4, flats Db4), a number, or a drum name (kick snare clap hat
+//   NOTE: C4 is MIDI 60 (sharps C#4, flats Db4; "#" starts a comment only before a token), a number, or a drum name (kick snare clap hat
 //   ohat crash ride tomlo tommid tomhi rim shaker). LEN: 4 = quarter, 8. = dotted eighth,
 //   t6 = 6 ticks.
 #pragma once

@@ -37,8 +37,8 @@ TEST(OfflineRender, StarterSongIsTheSameOnEveryRunAndUnclipped) {
   const std::vector<std::int16_t> second = renderStarter(12);
   ASSERT_EQ(first.size(), second.size());
   EXPECT_TRUE(first == second);
-  // Bar 1 holds only the pad, the pluck and the General MIDI hats; from bar 5 the groove.
+  // Bar 1 holds only the pads and strings; from bar 5 the hook and the first drums.
   EXPECT_GT(peak(first, 0, 44100), 1000);
-  EXPECT_GT(peak(first, 7 * 44100, 8 * 44100), 4000);
+  EXPECT_GT(peak(first, 9 * 44100, 10 * 44100), 4000);
   EXPECT_LT(peak(first, 0, first.size() / 2), 32767);
 }

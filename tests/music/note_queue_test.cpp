@@ -2,6 +2,7 @@
 // velocity 0 as note-off, and exact replay of a sample at note 60.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/byte_reader.h"
@@ -91,4 +92,20 @@ TEST(SamplePath, OctaveUpPlaysEveryOtherSample) {
   const std::vector<float> out = s.render(1200);
   for (std::size_t i = 0; i < 1100; ++i) ASSERT_FLOAT_EQ(out[2 * i], sample[2 * i] / 32767.0f) << i;
   EXPECT_EQ(out[2 * 1102], 0.0f);
+}
+
+TEST(SamplePath, AStoppedVoiceFadesOutInsteadOfBeingCut) {
+  setGeneralMidiFactory(nullptr);
+  SquareSynth s;
+  s.synth.noteEvent(0, 60, 127);
+  const std::vector<float> before = s.render(100);
+  s.synth.noteEvent(0, 60, 0);
+  const std::vector<float> after = s.render(400);
+  EXPECT_EQ(s.synth.mixer().voices().activeCount(), 0);
+  // The square keeps its magnitude, so the fade alone shapes it: from just under full level
+  // at the stop down to silence within the release.
+  EXPECT_NEAR(std::fabs(after[0]), std::fabs(before[198]) * 255 / 256, 1e-4f);
+  for (std::size_t i = 0; i + 1 < kReleaseSamples; ++i)
+    ASSERT_LE(std::fabs(after[2 * i]), float(kReleaseSamples - 1 - i) / kReleaseSamples + 1e-4f) << i;
+  for (std::size_t i = kReleaseSamples; i < 400; ++i) ASSERT_EQ(after[2 * i], 0.0f) << i;
 }

@@ -21,6 +21,22 @@ Bytes oneTrackSong(int slot, const Bytes& notes, const Bytes& starts, const Byte
   return song;
 }
 
+// `tracks` synthesized instruments in slots 0, 1, ..., each two sines of the longest allowed
+// 60 s: 120 s of sound each.
+Bytes longSynthSong(int tracks) {
+  Bytes song = {140, 32, static_cast<unsigned char>(tracks)};
+  song.insert(song.end(), std::size_t(tracks), 127);
+  for (int t = 0; t < tracks; ++t) {
+    song.insert(song.end(), {static_cast<unsigned char>(t), 0, 0, 0});
+    for (unsigned char code : {0, 1}) {
+      song.insert(song.end(), {code, 0, 0, 0, 0xDC, 0x43});  // constant 440 Hz
+      song.insert(song.end(), {0, 0, 0x70, 0x42});           // 60 s
+    }
+    song.push_back(255);
+  }
+  return song;
+}
+
 void load(Player& player, const Bytes& song) { player.load(song.data(), song.size(), "test.sim"); }
 }  // namespace
 
@@ -53,7 +69,7 @@ TEST(Player, TickFiresNoteOnThenNoteOffAndDurationZeroInTheSameTick) {
   EXPECT_EQ(RecordingMidi::loaded.size(), 1u);  // the program was loaded before playback
 }
 
-TEST(Player, StarterSongLayout) {
+TEST(Player, ProductionSongLayout) {
   setGeneralMidiFactory(nullptr);
   openTestArchive();
   const Bytes& song = starterSongBytes();
@@ -62,7 +78,7 @@ TEST(Player, StarterSongLayout) {
   EXPECT_EQ(player.tempo(), 140.0f);
   EXPECT_EQ(player.ticksPerWhole(), 32u);
   EXPECT_EQ(player.timerPeriodMilliseconds(), 53u);
-  ASSERT_EQ(player.trackCount(), 10);
+  ASSERT_EQ(player.trackCount(), 14);
   int speech = 0, generalMidi = 0, synthesized = 0;
   for (int slot = 0; slot < kInstrumentSlots; ++slot) {
     const Instrument* i = player.synth()->instrument(slot);
@@ -72,9 +88,9 @@ TEST(Player, StarterSongLayout) {
     synthesized += i->kind() == InstrumentKind::kSynthesized;
   }
   EXPECT_EQ(speech, 1);
-  EXPECT_EQ(generalMidi, 3);
-  EXPECT_EQ(synthesized, 6);
-  EXPECT_EQ(player.synth()->instrument(15)->phraseCount(), 6);
+  EXPECT_EQ(generalMidi, 6);
+  EXPECT_EQ(synthesized, 7);
+  EXPECT_EQ(player.synth()->instrument(15)->phraseCount(), 24);
   EXPECT_TRUE(player.synth()->instrument(9)->isGeneralMidi());
 }
 
@@ -108,6 +124,10 @@ TEST(PlayerDeathTest, UntrustedSongFilesFailWithAClearMessage) {
       {"program 200", [] { Bytes s = oneTrackSong(0, {}, {}, {}); s.back() = 200; return s; }(),
        "Error: test.sim: General MIDI program 200 at offset 8 is above 127"},
       {"phrase past the end", badSpeech, "Error: test.sim is truncated"},
+      {"trailing bytes", [] { Bytes s = oneTrackSong(0, {}, {}, {}); s.insert(s.end(), {1, 2, 3}); return s; }(),
+       "Error: Song file test.sim has 3 unexpected bytes after its last instrument"},
+      {"too much sound", longSynthSong(6),
+       "Error: Song file test.sim asks for 720 s of rendered sound; at most 600 s are allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

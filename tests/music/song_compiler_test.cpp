@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "music/player.h"
+#include "music/track.h"
 #include "music_fixture.h"
 #include "speech/speech.h"
 #include "tools/song_compiler.h"
@@ -73,10 +74,43 @@ end
   EXPECT_EQ(formatPhraseTimings(r.timings), "3.392 5.106 words=5.106 Line one\n");
 }
 
+TEST(SongCompiler, SyllablesJoinTheirWordAndSungNotesLastUntilThePhraseEnds) {
+  const SongCompileResult r = compileSongSource(R"(
+tempo 140
+ticks 32
+instrument voice speech
+  phrase a "robot G#3" ro:C4:8 +bAt:D4:8 &:G#3:16   # "#" inside a token is a sharp
+end
+track v slot 15 instrument voice
+  sing a
+  bar 3 sing a/t8
+end
+)", "s");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  ASSERT_EQ(r.timings.size(), 2u);
+  // Two lyric words: "ro" and "bAt" make one, so the sweep has two word ends.
+  EXPECT_EQ(formatPhraseTimings({r.timings[0]}), "0.000 1.714 words=0.857,1.714 robot G#3\n");
+  RecordingMidi::install();
+  openTestArchive();
+  Player player;
+  player.load(r.bytes.data(), r.bytes.size(), "s");
+  const std::vector<TrackEvent>& e = player.track(0).events();
+  ASSERT_EQ(e.size(), 2u);
+  // 32 eighths of a beat are 1.714 s of sound, but 32 ticks only 1.696 s: the note is held
+  // until the sample has ended; a length given with the phrase is kept.
+  EXPECT_EQ(e[0].duration, 33u);
+  EXPECT_EQ(e[1].duration, 8u);
+  EXPECT_EQ(player.synth()->instrument(15)->phrase(0).words()[1].letters, "bAt");
+}
+
 TEST(SongCompiler, ErrorsNameFileAndLine) {
   std::string manyPhrases = "instrument x speech\n";
   for (int i = 0; i < 69; ++i) manyPhrases += "  phrase p" + std::to_string(i) + " \"L\" a:C4:8\n";
   manyPhrases += "end\n";
+  // A chord of 100 sampled notes: one more request than the player's note queue holds.
+  std::string crowdedTick = "instrument x synth\n  sine A 440 1\nend\ntrack t slot 1 instrument x\n  [";
+  for (int n = 0; n < 100; ++n) crowdedTick += std::to_string(n) + " ";
+  crowdedTick += "]/4\nend\n";
   const struct {
     const char* source;
     const char* error;
@@ -100,6 +134,11 @@ TEST(SongCompiler, ErrorsNameFileAndLine) {
       {"instrument x synth\n  sine A 440 1\n  square B 440 -\nend\n",
        "s.txt:3: buffer B does not exist yet: give its duration"},
       {manyPhrases.c_str(), "s.txt:1: a speech instrument holds at most 68 phrases (notes 60 to 127)"},
+      {"instrument x synth\n  sine A 440 61\nend\n",
+       "s.txt:2: duration must be above 0 and at most 60 seconds"},
+      {"instrument x speech\n  phrase p \"L\" +a:C4:8\nend\n",
+       "s.txt:2: the first word of a phrase joins no word before it"},
+      {crowdedTick.c_str(), "s.txt:4: 100 sampled notes start or stop at tick 0; the note queue holds 99"},
       // Both tracks would play the later instrument.
       {"instrument x gm 1\ninstrument y gm 2\ntrack t slot 1 instrument x\nend\n"
        "track u slot 1 instrument y\nend\n",

@@ -148,14 +148,22 @@ TEST(ModuleChainDeath, TruncatedChainAndBadDurationsNameTheFile) {
   ByteReader r1 = truncated.reader("song.sim");
   EXPECT_EXIT(moduleChainSize(r1), ::testing::ExitedWithCode(255), "Error: song.sim is truncated");
 
-  for (float duration : {-5.0f, NAN, 1.0e9f}) {
+  // The compiler's limit is the engine's: 60 s is the longest oscillator, checked before any
+  // rendering, so walking the chain for its size already refuses it.
+  for (float duration : {-5.0f, NAN, INFINITY, 60.01f, 1.0e9f}) {
     ChainBytes bad;
     bad.u8(0).constant(100).f32(duration).u8(255);
     ByteReader r2 = bad.reader("song.sim");
-    SignalPair pair;
-    EXPECT_EXIT(renderModuleChain(r2, pair), ::testing::ExitedWithCode(255),
-                "Error: song.sim: oscillator duration .* s out of range at offset 0");
+    EXPECT_EXIT(moduleChainSize(r2), ::testing::ExitedWithCode(255),
+                "Error: song.sim: oscillator duration .* s at offset 0 is not 0 to 60 s")
+        << duration;
   }
+  ChainBytes longest;
+  longest.u8(0).constant(100).f32(60.0f).u8(1).constant(100).f32(0.5f).u8(255);
+  ByteReader r3 = longest.reader("song.sim");
+  std::uint64_t samples = 0;
+  EXPECT_EQ(moduleChainSize(r3, &samples), longest.bytes.size());
+  EXPECT_EQ(samples, 60u * 44100u + 22050u);  // both buffers count
 }
 
 }  // namespace

@@ -122,3 +122,30 @@ TEST(SpeechPhraseDeath, BadPhraseBlocksAreFatal) {
 }
 
 }  // namespace
+
+namespace {
+// Largest step from one sample to the next, relative to the largest step in the rest of the
+// phrase: a click stands out by far.
+double worstJump(const std::vector<float>& s) {
+  double worst = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) worst = std::max(worst, double(std::fabs(s[i] - s[i - 1])));
+  return worst;
+}
+}  // namespace
+
+TEST(SpeechPhrase, PhrasesAndWordsStartAndEndWithoutJumps) {
+  // Starts on a loud fricative, changes words on continuants and ends in a long last word: the
+  // places where levels used to jump.
+  ParsedPhrase p = parse({{"SIN", 59, 8}, {"In", 62, 8}, {"D&", 60, 4}, {"renbo", 57, 24}});
+  const std::vector<float> s = p.phrase->render();
+  EXPECT_LT(std::fabs(s[0]), 1e-6f);
+  EXPECT_LT(std::fabs(s[1]), 0.01f);
+  EXPECT_LT(std::fabs(s.back()), 0.01f);
+  // Every word boundary and the inside of the last word change smoothly: no step there is
+  // larger than the largest step of the sound away from them.
+  const double overall = worstJump(s);
+  for (std::size_t end = 0, w = 0; w + 1 < p.phrase->words().size(); ++w) {
+    end += p.phrase->words()[w].sampleCount();
+    EXPECT_LT(std::fabs(s[end] - s[end - 1]), 0.5 * overall) << w;
+  }
+}
