@@ -27,8 +27,9 @@ Matrix Matrix::scale(const Vector& v) {
 
 Matrix Matrix::rotation(const Vector& axis, float angle) {
   Matrix r;
-  if (std::fabs(angle) < 0.001f) return r;
   const float l = axis.length();
+  // A zero axis names no rotation; dividing by its length would fill the matrix with NaN.
+  if (std::fabs(angle) < 0.001f || !(l > 0)) return r;
   const float h = angle * 0.5f, s = std::sin(h);
   const float qx = s * axis.x / l, qy = s * axis.y / l, qz = s * axis.z / l, qw = std::cos(h);
   r.m[0] = qw * qw + qx * qx - qy * qy - qz * qz;

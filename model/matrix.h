@@ -17,7 +17,8 @@ struct Matrix {
   static Matrix identity() { return Matrix(); }
   static Matrix translation(const Vector& v);
   static Matrix scale(const Vector& v);
-  // Rotation about `axis` by `angle` radians; exactly the identity when |angle| < 0.001.
+  // Rotation about `axis` by `angle` radians; exactly the identity when |angle| < 0.001 or the
+  // axis has no length.
   static Matrix rotation(const Vector& axis, float angle);
 
   Matrix then(const Matrix& b) const;

@@ -33,7 +33,8 @@
 #include "model/texture_lookup.h"
 
 // Opens name + ".vx4" through the archive (fatal "Own3DSReader: %s not found") and reads it
-// into `scene`. `sceneName` names the scene in messages. Texture names are resolved with
+// into `scene`, which the caller has cleared (each group replaces the meshes, lights or viewers;
+// particle systems would still point at replaced meshes). `sceneName` names the scene in messages. Texture names are resolved with
 // `textures` (repeat on; an unknown texture is fatal); with null, only the names are kept.
 void loadMeshFile(const char* name, const char* sceneName, SceneContent& scene, TextureLookup* textures);
 // The same from bytes in memory; `fileName` names the file in messages.

@@ -23,6 +23,11 @@ TEST(MathTest, TinyAnglesGiveExactlyTheIdentityWhateverTheAxis) {
     }
 }
 
+TEST(MathTest, ZeroAxesTurnNothing) {
+  const Matrix r = Matrix::rotation({0, 0, 0}, 1.0f);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(r.m[i], Matrix().m[i]);
+}
+
 TEST(MathTest, ThenAppliesTheLeftMatrixFirst) {
   expectNear(Matrix::identity().then(Matrix::translation({1, 2, 3})).transformPoint({}), {1, 2, 3});
   expectNear(Matrix::translation({1, 0, 0}).then(Matrix::scale({2, 2, 2})).transformPoint({}), {2, 0, 0});
