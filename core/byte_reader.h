@@ -47,6 +47,16 @@ class ByteReader {
     std::memcpy(&d, &bits, 8);
     return d;
   }
+  // Bytes up to a zero byte; fatal when the text with its zero byte would exceed maxBytes.
+  std::string string(std::size_t maxBytes) {
+    std::string s;
+    for (char c; (c = char(u8())) != 0;) {
+      if (s.size() + 1 >= maxBytes)
+        reportError("%s: a name at offset %zu runs past %zu bytes", fileName_.c_str(), pos_, maxBytes);
+      s += c;
+    }
+    return s;
+  }
   // Skips n bytes (fatal past the end).
   void skip(std::size_t n) { take(n); }
   // Returns a pointer to the next n bytes and advances.

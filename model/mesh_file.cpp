@@ -75,15 +75,7 @@ class MeshFileReader {
     }
   }
 
-  std::string readString() {
-    std::string s;
-    for (char c; (c = char(in_.u8())) != 0;) {
-      if (s.size() + 1 >= kStringMax)
-        reportError("%s: a name at offset %zu runs past %zu bytes", file(), in_.position(), kStringMax);
-      s += c;
-    }
-    return s;
-  }
+  std::string readString() { return in_.string(kStringMax); }
 
   Vector readVec() {
     const float z = in_.i16(), y = in_.i16(), x = in_.i16();

@@ -13,31 +13,13 @@
 #include "model/primitives.h"
 #include "tests/model/model_expect.h"
 #include "tests/support/pak_image.h"
+#include "tests/support/test_bytes.h"
 #include "tools/mesh_source.h"
 
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
 
 namespace {
-
-// Little-endian record bytes, vectors given as x y z and stored z y x.
-struct Bytes {
-  std::string s;
-  Bytes& u8(int v) {
-    s += char(v & 0xff);
-    return *this;
-  }
-  Bytes& u16(int v) { return u8(v).u8(v >> 8); }
-  Bytes& vec(int x, int y, int z) { return u16(z).u16(y).u16(x); }
-  Bytes& str(const std::string& text) {
-    s += text;
-    return u8(0);
-  }
-  Bytes& add(const Bytes& more) {
-    s += more.s;
-    return *this;
-  }
-};
 
 Bytes group(int count, int kind) { return Bytes().u16(count).u8(kind); }
 

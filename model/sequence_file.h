@@ -1,0 +1,21 @@
+// Sequence files (".vt4"): steps of a duration and the key of a pose file the step ends at.
+// Read untrusted: a truncated file, a count the file cannot hold and a negative duration end the
+// program with a message naming the file.
+//
+// Format (little-endian, i16 signed): i16 stepCount, then stepCount times i16 duration,
+// i16 keyId.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct SequenceStep {
+  int duration = 0;
+  int key = 0;
+};
+
+// Parses the bytes of a sequence file; `fileName` names it in messages.
+std::vector<SequenceStep> readSequenceFile(const unsigned char* data, std::size_t size, const std::string& fileName);
+// Reads the sequence file `name` through the archive (fatal when it cannot be opened).
+std::vector<SequenceStep> loadSequenceFile(const char* name);
