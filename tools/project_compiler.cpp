@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr std::size_t kMaxLine = kTimelineNameSize - 1;
+// The loader keeps at most 127 characters of a line and stops there, so a line of exactly 127
+// would leave its line end to be read as the next item: texts stay one shorter.
+constexpr std::size_t kMaxLine = kTimelineNameSize - 2;
 
 struct SourceParameter {
   std::string name;
@@ -177,7 +179,7 @@ class Compiler {
 
   bool checkText(const std::string& text, const char* what) {
     if (text.size() > kMaxLine) {
-      fail(std::string(what) + " is longer than 127 characters");
+      fail(std::string(what) + " is longer than 126 characters");
       return false;
     }
     if (text.find_first_of("\r\n") != std::string::npos) {

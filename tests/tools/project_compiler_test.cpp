@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 namespace {
 
 TEST(ProjectCompilerTest, ErrorsNameTheFileAndLine) {
-  const std::string longName(128, 'n');
+  const std::string longName(127, 'n');  // the loader would read its line end as the next item
   struct Case {
     const char* what;
     std::string source;
@@ -36,9 +36,9 @@ TEST(ProjectCompilerTest, ErrorsNameTheFileAndLine) {
       {"bars without tempo", "end 1\npart 0 for 2 bars\n",
        "p.vxps:2: lengths in bars or beats need a \"tempo\" first"},
       {"long parameter name", "end 1\npart 0 for 1\n S.f\n " + longName + " 1\n",
-       "p.vxps:4: a parameter name is longer than 127 characters"},
+       "p.vxps:4: a parameter name is longer than 126 characters"},
       {"long text", "end 1\npart 0 for 1\n S.f\n t \"" + longName + "\"\n",
-       "p.vxps:4: a text value is longer than 127 characters"},
+       "p.vxps:4: a text value is longer than 126 characters"},
       {"unterminated text", "end 1\npart 0 for 1\n S.f\n t \"abc\n", "p.vxps:4: unterminated text"},
       {"call before part", "end 1\nS.f\n", "p.vxps:2: a call must follow a \"part\""},
       {"zero length", "end 1\npart 0 for 0\n", "p.vxps:2: a part's length must be positive"},
