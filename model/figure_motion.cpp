@@ -65,13 +65,13 @@ bool sequencePoint(const std::vector<SequenceStep>& steps, float blend, Sequence
   return false;
 }
 
-void animateGlobal(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* animFile,
-                   float firstKey, float secondKey, float blend) {
+void poseBetweenKeys(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* animFile,
+                     float firstKey, float secondKey, float blend) {
   poseObjects(cache.pose(animFile, scene, sceneName), truncToInt(firstKey), truncToInt(secondKey), blend);
 }
 
-void animateSequence(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* timeFile,
-                     const char* animFile, float blend) {
+void poseAlongSequence(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* timeFile,
+                       const char* animFile, float blend) {
   SequencePoint point;
   if (sequencePoint(cache.sequence(timeFile), blend, point))
     poseObjects(cache.pose(animFile, scene, sceneName), point.fromKey, point.toKey, point.blend);

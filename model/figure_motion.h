@@ -36,9 +36,9 @@ bool sequencePoint(const std::vector<SequenceStep>& steps, float blend, Sequence
 
 // "animateGlobal": poses the scene's objects from the pose file `animFile` (timeline values:
 // keys truncated to integers).
-void animateGlobal(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* animFile,
-                   float firstKey, float secondKey, float blend);
+void poseBetweenKeys(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* animFile,
+                     float firstKey, float secondKey, float blend);
 // "animateSequence": poses the scene's objects at `blend` through the sequence file
 // `timeFile` and the pose file `animFile`.
-void animateSequence(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* timeFile,
-                     const char* animFile, float blend);
+void poseAlongSequence(AnimationCache& cache, const SceneContent& scene, const char* sceneName, const char* timeFile,
+                       const char* animFile, float blend);

@@ -137,18 +137,18 @@ TEST(FigureMotionTest, AnimateSequenceBlendsTheKeysOfItsStep) {
                {"data\\leg.vt4", compiled(compileSequenceSource("step 0 0\nstep 1 1\nstep 1 2\n", "leg.vt4.txt"))}});
   Figure f;
   f.knee->translate({5, 5, 5});
-  animateSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", 0.75f);
+  poseAlongSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", 0.75f);
   expectNear(f.knee->position, {0, 15, 0});
   expectNear(f.foot->position, {0, 101.5f, 0});
   EXPECT_FALSE(f.knee->transformed);
-  animateSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", 0.25f);
+  poseAlongSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", 0.25f);
   expectNear(f.knee->position, {0, 5, 0});
   // At or beyond 1 nothing is posed.
   for (float blend : {1.0f, 2.0f}) {
-    animateSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", blend);
+    poseAlongSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", blend);
     expectNear(f.knee->position, {0, 5, 0});
   }
-  animateGlobal(f.cache, f.scene, "kuppel", "data\\leg.va4", 2.9f, 0, 0.25f);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 2.9f, 0, 0.25f);
   expectNear(f.knee->position, {0, 15, 0});
   Pak_close();
 }
@@ -156,18 +156,18 @@ TEST(FigureMotionTest, AnimateSequenceBlendsTheKeysOfItsStep) {
 TEST(FigureMotionTest, EachFileIsReadOnceAndAlternatingFilesStayCached) {
   openTestPak({{"data\\leg.va4", legPose(100)}, {"data\\arm.va4", legPose(200)}});
   Figure f;
-  animateGlobal(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 1, 0);
-  animateGlobal(f.cache, f.scene, "kuppel", "data\\arm.va4", 0, 1, 0);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 1, 0);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\arm.va4", 0, 1, 0);
   expectNear(f.foot->position, {0, 200, 0});
   // The archive now holds other bytes under both names: the cached poses are used.
   Pak_close();
   openTestPak({{"data\\leg.va4", legPose(300)}, {"data\\arm.va4", legPose(400)}});
-  animateGlobal(f.cache, f.scene, "kuppel", "DATA\\LEG.va4", 0, 1, 1);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "DATA\\LEG.va4", 0, 1, 1);
   expectNear(f.foot->position, {0, 101, 0});
-  animateGlobal(f.cache, f.scene, "kuppel", "data\\arm.va4", 1, 0, 1);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\arm.va4", 1, 0, 1);
   expectNear(f.foot->position, {0, 200, 0});
   f.cache.clear();
-  animateGlobal(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 0, 0);
+  poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 0, 0);
   expectNear(f.foot->position, {0, 300, 0});
   Pak_close();
 }
@@ -178,15 +178,15 @@ TEST(FigureMotionTest, UnknownKeysObjectsAndFilesAreFatal) {
                {"data\\ghost.va4", ghost},
                {"data\\far.vt4", compiled(compileSequenceSource("step 1 7\n", "far.vt4.txt"))}});
   Figure f;
-  EXPECT_EXIT(animateGlobal(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 7, 0.5f), ExitedWithCode(255),
+  EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 7, 0.5f), ExitedWithCode(255),
               HasSubstr("Pose file data\\leg.va4 has no key 7"));
-  EXPECT_EXIT(animateSequence(f.cache, f.scene, "kuppel", "data\\far.vt4", "data\\leg.va4", 0.5f), ExitedWithCode(255),
-              HasSubstr("Pose file data\\leg.va4 has no key 7"));
-  EXPECT_EXIT(animateGlobal(f.cache, f.scene, "kuppel", "data\\ghost.va4", 0, 0, 0), ExitedWithCode(255),
+  EXPECT_EXIT(poseAlongSequence(f.cache, f.scene, "kuppel", "data\\far.vt4", "data\\leg.va4", 0.5f),
+              ExitedWithCode(255), HasSubstr("Pose file data\\leg.va4 has no key 7"));
+  EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\ghost.va4", 0, 0, 0), ExitedWithCode(255),
               HasSubstr("DummyGhost not found in kuppel (named by the pose file data\\ghost.va4)"));
-  EXPECT_EXIT(animateSequence(f.cache, f.scene, "kuppel", "data\\none.vt4", "data\\leg.va4", 0.5f), ExitedWithCode(255),
-              HasSubstr("Sequence file data\\none.vt4 cannot be opened"));
-  EXPECT_EXIT(animateGlobal(f.cache, f.scene, "kuppel", "data\\none.va4", 0, 0, 0), ExitedWithCode(255),
+  EXPECT_EXIT(poseAlongSequence(f.cache, f.scene, "kuppel", "data\\none.vt4", "data\\leg.va4", 0.5f),
+              ExitedWithCode(255), HasSubstr("Sequence file data\\none.vt4 cannot be opened"));
+  EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\none.va4", 0, 0, 0), ExitedWithCode(255),
               HasSubstr("Pose file data\\none.va4 cannot be opened"));
   Pak_close();
 }
