@@ -10,7 +10,7 @@ PACKAGES=(
   libfluidsynth-dev fluid-soundfont-gm
   libfontconfig-dev libfreetype-dev fonts-liberation
   libpng-dev
-  ffmpeg sox
+  ffmpeg sox espeak-ng
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )
