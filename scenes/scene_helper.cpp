@@ -9,6 +9,7 @@
 #include "core/float_convert.h"
 #include "app/gl_window.h"
 #include "core/report.h"
+#include "scenes/function_signatures.h"
 #include "textures/texture_manager.h"
 
 namespace {
@@ -60,13 +61,8 @@ void drawKaraokeBand(float karaoke) {
 }  // namespace
 
 SceneHelper::SceneHelper() : Scene("SceneHelper") {
-  addFunction(drawBitmap, "drawBitmap");
-  addFunction(fadeScreen, "fadeScreen");
-  addFunction(setViewport, "setViewport");
-  addFunction(setViewportPixels, "setViewportPixels");
-  addFunction(grabBuffer, "grabBuffer");
-  addFunction(clearBuffers, "clearBuffers");
-  addFunction(drawWindowsFont, "drawWindowsFont");
+  registerFunctions(*this, kSceneHelperFunctions,
+                    {drawBitmap, fadeScreen, setViewport, setViewportPixels, grabBuffer, clearBuffers, drawWindowsFont});
   // The grab target exists before the first grab.
   TextureManager::instance().load("data\\grabbed", false);
 }

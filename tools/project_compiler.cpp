@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/demo_time.h"
+#include "scenes/function_signatures.h"
 #include "timeline/part.h"
 #include "timeline/part_dispatcher.h"
 #include "tools/karaoke_lines.h"
@@ -28,6 +29,7 @@ struct SourceParameter {
   std::vector<std::pair<double, double>> keys;
   double minimum = -1000, maximum = 1000;
   std::string text;
+  int line = 0;
 };
 
 struct SourceCall {
@@ -94,6 +96,8 @@ class Compiler {
       else if (!words.empty()) statement(words);
     }
     if (!sawEnd_) fail("the project needs an \"end\" time");
+    for (const SourcePart& part : project_.parts)
+      for (const SourceCall& call : part.calls) checkSignature(call);
     if (project_.parts.size() >= std::size_t(kMaxProjectParts)) fail("a project holds at most 999 parts");
     CompileResult result;
     result.errors = errors_;
@@ -102,8 +106,41 @@ class Compiler {
   }
 
  private:
-  void fail(const std::string& message) {
-    errors_.push_back(fileName_ + ":" + std::to_string(line_) + ": " + message);
+  void fail(const std::string& message) { failAt(line_, message); }
+  void failAt(int line, const std::string& message) {
+    errors_.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
+  }
+
+  // A call of a function in the scene-function table gives every parameter the function reads,
+  // under its name, in its order, of its kind (text or number).
+  void checkSignature(const SourceCall& call) {
+    const FunctionSignature* sig = findFunctionSignature(call.scene.c_str(), call.function.c_str());
+    if (!sig) return;
+    const std::string function = call.scene + "." + call.function;
+    std::string names;
+    for (std::size_t i = 0; i < sig->parameterCount; ++i) names += (i ? ", " : "") + quotedName(sig->parameters[i].name);
+    for (std::size_t i = 0; i < call.parameters.size(); ++i) {
+      const SourceParameter& p = call.parameters[i];
+      if (i >= sig->parameterCount) return failAt(p.line, function + " takes " + std::to_string(sig->parameterCount) +
+                                                             " parameters: " + names);
+      const ParameterSignature& want = sig->parameters[i];
+      if (p.name != want.name)
+        return failAt(p.line, function + " reads " + quotedName(want.name) + " as parameter " + std::to_string(i + 1) +
+                                  ", not " + quotedName(p.name) + " (its parameters: " + names + ")");
+      const bool text = p.type == int(ParameterType::Text);
+      if (text != (want.kind == ParameterKind::Text))
+        return failAt(p.line, "parameter " + quotedName(p.name) + " of " + function + " " +
+                                  (text ? "takes a number, not a text" : "takes a text, not a number"));
+    }
+    if (call.parameters.size() < sig->parameterCount)
+      failAt(call.line, function + " needs all its " + std::to_string(sig->parameterCount) +
+                            " parameters, in this order: " + names + "; " + std::to_string(call.parameters.size()) +
+                            " given");
+  }
+
+  // A name as a source writes it: quoted when it holds a blank.
+  static std::string quotedName(const std::string& name) {
+    return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
   }
 
   std::optional<double> number(const std::string& word) {
@@ -418,7 +455,9 @@ class Compiler {
       return fail("a call takes at most 9 parameters");
     if (w.size() < 2) return fail("parameter \"" + w[0] + "\" has no value");
     SourceParameter p;
-    p.name = w[0];
+    p.line = line_;
+    // A name with a blank in it is written in quotes.
+    p.name = w[0].front() == '"' ? w[0].substr(1, w[0].size() - 2) : w[0];
     if (!checkText(p.name, "a parameter name")) return;
     std::size_t i = 1;
     const std::string& kind = w[i++];

@@ -23,7 +23,11 @@
 //         linear R->V R->V ...        linear keys (R relative time 0..1 across the part)
 //         spline R->V R->V ...        spline keys
 //         sine FREQ AMP OFFSET PHASE  sine wave (cycles per part, phase in degrees)
-//       followed optionally by "range MIN MAX" (default -1000 1000).
+//       followed optionally by "range MIN MAX" (default -1000 1000). A name holding a blank is
+//       written in quotes ("parameter 1" 0.5).
+// A call of a function of the built-in scenes (scenes/function_signatures.h) must give every
+// parameter the function reads, under its name, in its order, as a text or a number as it
+// reads it; calls of other functions are written as they stand.
 // Times: seconds ("12.5" or "12.5s") or bar:beat counted from 1 ("5:1" is the start of bar 5,
 // "5:2.5" half a beat later). Lengths: seconds, "N bars" or "N beats".
 // Parts are written sorted by start time (stable), as the engine expects.
