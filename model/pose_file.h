@@ -21,7 +21,7 @@ struct PoseFile {
 
   std::size_t objectCount() const { return objectNames.size(); }
   std::size_t keyCount() const { return keyIds.size(); }
-  const Vector* keyPositions(std::size_t keyIndex) const { return &positions[keyIndex * objectCount()]; }
+  const Vector* keyPositions(std::size_t keyIndex) const { return positions.data() + keyIndex * objectCount(); }
 };
 
 // Parses the bytes of a pose file; `fileName` names it in messages.

@@ -12,6 +12,7 @@ out=corpus
 rm -rf "$out"/{texture_generator,song_loader,lyric_timings,phoneme_table,project_loader,pak_reader}_fuzzer
 rm -rf "$out"/{texture_source,song_source,phoneme_source,project_source,texture_list,scene_list}_fuzzer
 rm -rf "$out"/{module_chain,disk_path,capture_options}_fuzzer
+rm -rf "$out"/{pose_reader,sequence_reader,pose_source,sequence_source}_fuzzer
 seed() { mkdir -p "$out/$1"; cat >"$out/$1/$2"; }
 arguments() { printf '%s\0' "$@"; }
 
@@ -46,6 +47,13 @@ for m in ../tests/model/sample_scene.vx4.txt "$src/twisted_box.vx4.txt"; do
   "$bin/meshc" "$m" -o "$out/mesh_reader_fuzzer/$(basename "$m" .txt)"
   cp "$m" "$out/mesh_source_fuzzer/"
 done
+
+# Pose and sequence files compiled with posec and seqc, and their sources.
+mkdir -p "$out"/{pose_reader,sequence_reader,pose_source,sequence_source}_fuzzer
+"$bin/posec" "$src/arm.va4.txt" -o "$out/pose_reader_fuzzer/arm.va4"
+"$bin/seqc" "$src/wave.vt4.txt" -o "$out/sequence_reader_fuzzer/wave.vt4"
+cp "$src/arm.va4.txt" "$out/pose_source_fuzzer/"
+cp "$src/wave.vt4.txt" "$out/sequence_source_fuzzer/"
 
 # Cut out or hand-written: the tiny song's module chain, archive names and option lists (one
 # argument after another, NUL-separated).
