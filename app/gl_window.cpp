@@ -1,13 +1,8 @@
-// The window's OpenGL state: quit flag, viewport, initial state and extensions.
+// The window's OpenGL state: quit flag, viewport, initial state and the extension check.
 #include "app/gl_window.h"
 
-#include <cstring>
-
 #include "core/report.h"
-
-#ifndef GL_MAX_TEXTURE_UNITS_ARB
-#define GL_MAX_TEXTURE_UNITS_ARB 0x84E2
-#endif
+#include "render/gl_capabilities.h"
 
 namespace GLWindow {
 namespace {
@@ -16,11 +11,6 @@ struct State {
   bool quit = false;
   bool active = true;
   int width = 0, height = 0;
-  bool multitexture = false;
-  int textureUnits = 1;
-  bool separateSpecular = false;
-  TextureUnitFunction activeTexture = nullptr;
-  TextureUnitFunction clientActiveTexture = nullptr;
 };
 
 State state;
@@ -52,27 +42,8 @@ void setInitialState() {
 }
 
 void checkExtensions(ProcAddressFunction procAddress) {
-  state.multitexture = false;
-  state.separateSpecular = false;
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!extensions) extensions = "";
-  state.textureUnits = 1;
-  if (std::strstr(extensions, "GL_ARB_multitexture")) {
-    state.activeTexture = reinterpret_cast<TextureUnitFunction>(procAddress("glActiveTextureARB"));
-    state.clientActiveTexture = reinterpret_cast<TextureUnitFunction>(procAddress("glClientActiveTextureARB"));
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    state.textureUnits = units;
-    state.multitexture = true;
-  }
-  if (std::strstr(extensions, "GL_EXT_separate_specular_color")) state.separateSpecular = true;
-  if (state.textureUnits < 2) reportError("Multitexture support needed!");
+  GLCapabilities::detect(procAddress);
+  if (GLCapabilities::textureUnits() < 2) reportError("Multitexture support needed!");
 }
-
-bool multitexture() { return state.multitexture; }
-int textureUnits() { return state.textureUnits; }
-bool separateSpecular() { return state.separateSpecular; }
-TextureUnitFunction activeTexture() { return state.activeTexture; }
-TextureUnitFunction clientActiveTexture() { return state.clientActiveTexture; }
 
 }  // namespace GLWindow

@@ -1,14 +1,13 @@
 // The one window's OpenGL side: the process-wide quit flag, the viewport size that the 2D and
-// 3D passes read, the initial OpenGL state and the extension check (multitexture with at least
-// two units, separate specular colour). Creating the window itself is the platform's job
-// (app/gl_window_create.cpp).
+// 3D passes read, the initial OpenGL state and the start-up extension check (multitexture with
+// at least two units; the capabilities themselves live in render/gl_capabilities.h). Creating
+// the window itself is the platform's job (app/gl_window_create.cpp).
 #pragma once
 
 #include <GL/gl.h>
 
 namespace GLWindow {
 
-using TextureUnitFunction = void (*)(GLenum unit);
 using ProcAddressFunction = void* (*)(const char* name);
 
 bool quit();
@@ -22,13 +21,9 @@ float viewportWidth();
 float viewportHeight();
 
 void setInitialState();
-// Reads GL_EXTENSIONS; fatal "Multitexture support needed!" with fewer than two texture units.
+// Detects the render capabilities; fatal "Multitexture support needed!" with fewer than two
+// texture units.
 void checkExtensions(ProcAddressFunction procAddress);
-bool multitexture();
-int textureUnits();
-bool separateSpecular();
-TextureUnitFunction activeTexture();
-TextureUnitFunction clientActiveTexture();
 
 // Creation and tear-down through the platform layer (linked into the programs only).
 void create(int width, int height, int bits, int refresh, bool fullScreen);

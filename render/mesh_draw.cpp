@@ -1,0 +1,53 @@
+// Mesh draws: material, elements or fur shells, texture clean-up.
+#include "render/mesh_draw.h"
+
+#include <GL/gl.h>
+
+#include "render/fur.h"
+#include "render/gl_capabilities.h"
+#include "render/mesh_material.h"
+
+namespace {
+
+bool drawable(const Mesh& mesh) {
+  if (mesh.flags & (kObjectDummy | kObjectParticleShape)) return false;
+  return mesh.arraysBuilt && mesh.vertexArray.size() == 3 * std::size_t(mesh.vertexCount) &&
+         mesh.indexArray.size() == 3 * std::size_t(mesh.faceCount);
+}
+
+void popTextureMatrix(bool pushed) {
+  if (!pushed) return;
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+}
+
+// Unit 1 is switched off completely, its coordinate array included, so that no later draw
+// reads this mesh's coordinates through it.
+void cleanUpTextures(const TextureMatrices& pushed) {
+  GLCapabilities::selectTextureUnit(1);
+  popTextureMatrix(pushed.unit1);
+  glDisable(GL_TEXTURE_2D);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  GLCapabilities::selectTextureUnit(0);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  popTextureMatrix(pushed.unit0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+}  // namespace
+
+void drawMeshElements(const Mesh& mesh) {
+  const GLenum primitive = mesh.drawMode == kDrawWire ? GL_LINE_STRIP : GL_TRIANGLES;
+  glDrawElements(primitive, GLsizei(mesh.indexArray.size()), GL_UNSIGNED_INT, mesh.indexArray.data());
+}
+
+void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity) {
+  if (!drawable(mesh)) return;
+  const TextureMatrices pushed = applyMaterial(mesh, mesh.lighted && hasLights, viewerOpacity);
+  if (mesh.type == kObjectFurMesh)
+    drawFurShells(mesh);
+  else
+    drawMeshElements(mesh);
+  cleanUpTextures(pushed);
+}

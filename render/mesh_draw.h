@@ -1,0 +1,20 @@
+// Drawing one mesh: its material and texture units, one glDrawElements of its index array
+// (fur meshes: their shells), then the texture clean-up that every draw ends with.
+#pragma once
+
+#include "model/mesh.h"
+
+// Draws `mesh` at the current modelview matrix. Dummies, particle shapes and meshes whose
+// arrays are not built draw nothing and change no state. `hasLights`: the scene has lights;
+// the mesh is lit when it is also "lighted". `viewerOpacity` scales its opacity.
+// Expects: what applyMaterial expects (render/mesh_material.h).
+// Leaves: texture unit 0 selected with GL_MODULATE and its texture matrix restored; unit 1
+// with GL_TEXTURE_2D and its texture-coordinate array off, GL_MODULATE and its texture matrix
+// restored; matrix mode GL_MODELVIEW; the vertex and normal arrays on, pointing at this mesh;
+// lighting, culling, blending, depth writes, alpha test, texture generation and unit 0's
+// texture as the material set them (the render pass resets them at its end).
+void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity);
+
+// One glDrawElements of the mesh's whole index array: triangles, or one line strip through
+// every index in the wire draw mode. Expects the arrays set up by applyMaterial.
+void drawMeshElements(const Mesh& mesh);

@@ -1,0 +1,125 @@
+// The render pass of a hosted 3D scene.
+#include "render/scene_render.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "core/report.h"
+#include "render/light_setup.h"
+#include "render/mesh_draw.h"
+#include "render/particle_render.h"
+
+namespace {
+
+constexpr float kMinViewerOpacity = 0.01f;
+constexpr std::uint8_t kDrawModeOrder[] = {kDrawNormal, kDrawAdd, kDrawSub, kDrawMask, kDrawWire};
+
+// The viewer's field of view is horizontal; it becomes the vertical angle by the plain ratio
+// of the window's sides.
+void loadProjection(const Viewer& viewer, const RenderFrame& frame) {
+  const double w = frame.width, h = frame.height;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(viewer.fov * h / w, w / h, 1.0, viewer.zmax);
+}
+
+void loadCamera(Viewer& viewer, float t) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(viewer.computeView(t).transposed().data());
+}
+
+// Lights take OpenGL lights in list order; the unused ones are switched off. Then every light
+// goes back to its base placing, which the flare step moves again for t.
+int setUpLights(SceneContent& scene) {
+  int lightCount = 0;
+  for (auto& light : scene.lights) setupLight(*light, lightCount);
+  for (int i = lightCount; i < kMaxGLLights; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+  for (auto& light : scene.lights) light->resetToBase();
+  return lightCount;
+}
+
+// Particles are born at the dummies' world positions, so those are brought up to date first.
+void updateDummyWorldMatrices(SceneContent& scene, float t) {
+  for (auto& mesh : scene.meshes)
+    if (mesh->isDummy()) mesh->getWorldMatrix(t);
+}
+
+void updateParticleSystems(SceneContent& scene, float t, const RenderFrame& frame, int& lightCount) {
+  if (scene.particleSystems.empty()) return;
+  updateDummyWorldMatrices(scene, t);
+  for (auto& system : scene.particleSystems) {
+    updateParticles(*system, frame.demoTime, frame.frameDelta);
+    setupParticleLights(*system, lightCount);
+  }
+}
+
+void setUpFog(const SceneContent& scene) {
+  if (!scene.fog) {
+    glDisable(GL_FOG);
+    return;
+  }
+  const Fog& fog = *scene.fog;
+  if (fog.volumetric) reportError("Volumetric fog is not supported in the moment!");
+  const float color[4] = {fog.color[0], fog.color[1], fog.color[2], 0};
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogfv(GL_FOG_COLOR, color);
+  glFogf(GL_FOG_START, fog.start);
+  glFogf(GL_FOG_END, fog.end);
+}
+
+// Meshes of one object type, swept once per draw mode in the fixed mode order.
+void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bool hasLights, float t) {
+  for (std::uint8_t mode : kDrawModeOrder)
+    for (auto& mesh : scene.meshes) {
+      if (mesh->type != type || mesh->drawMode != mode) continue;
+      if (type == kObjectFurMesh) mesh->viewerDistance = (viewer.position - mesh->position).length();
+      glPushMatrix();
+      glMultMatrixf(mesh->getWorldMatrix(t).transposed().data());
+      drawMesh(*mesh, hasLights, viewer.opacity);
+      glPopMatrix();
+    }
+}
+
+void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame) {
+  if (scene.particleSystems.empty()) return;
+  updateDummyWorldMatrices(scene, t);
+  for (auto& system : scene.particleSystems) drawParticles(*system, viewer, hasLights, frame.demoTime, viewer.opacity);
+}
+
+// What the 2D scene functions expect. The client arrays are switched off as well, so that
+// nothing after the pass can read a mesh's arrays.
+void restoreState() {
+  glDepthMask(GL_TRUE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_ALPHA_TEST);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace
+
+void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame) {
+  if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
+  loadProjection(viewer, frame);
+  loadCamera(viewer, t);
+  glDepthFunc(GL_LEQUAL);
+  int lightCount = setUpLights(scene);
+  updateParticleSystems(scene, t, frame, lightCount);
+  setUpFog(scene);
+  drawMeshes(scene, kObjectMesh, viewer, hasLights, t);
+  drawMeshes(scene, kObjectFurMesh, viewer, hasLights, t);
+  glDisable(GL_FOG);
+  drawParticleSystems(scene, viewer, hasLights, t, frame);
+  for (auto& light : scene.lights) drawFlare(*light, t);
+  restoreState();
+}
