@@ -35,10 +35,7 @@ void read(const Bytes& file, SceneContent& scene, TextureLookup* textures = null
                textures);
 }
 
-std::string sourceDir() {
-  const char* dir = std::getenv("GDE_SOURCE_DIR");
-  return dir ? dir : GDE_TEST_SOURCE_DIR;
-}
+std::string sourceDir() { return GDE_SOURCE_DIR; }
 
 std::string readSource(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

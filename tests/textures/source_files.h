@@ -7,11 +7,8 @@
 #include <iterator>
 #include <string>
 
-// The repository root: from the test environment, else the one the test was built from.
-inline std::string sourceDir() {
-  const char* dir = std::getenv("GDE_SOURCE_DIR");
-  return dir ? dir : GDE_TEST_SOURCE_DIR;
-}
+// The repository root the test was built from.
+inline std::string sourceDir() { return GDE_SOURCE_DIR; }
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

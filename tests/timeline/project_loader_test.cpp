@@ -130,9 +130,11 @@ TEST(ProjectLoaderTest, SongNamesOfOneCharacterLoadNothing) {
 }
 
 TEST(ProjectLoaderTest, LineOf127CharactersLeavesItsLineEndForTheNextLine) {
+  // The compiler keeps texts to 126 characters, so the 127th is put into the bytes by hand.
   const std::string longText(127, 'q');
-  Bytes bytes = compileProject("end 1\npart at 0 for 1\n SceneHelper.texts\n  t1 \"" + longText +
+  Bytes bytes = compileProject("end 1\npart at 0 for 1\n SceneHelper.texts\n  t1 \"" + longText.substr(1) +
                                "\"\n  t2 \"second\"\n");
+  bytes.insert(bytes.begin() + long(after(bytes, longText.substr(1))), 'q');
   // Drop the second parameter's name line: the first text's CR LF now stands in for it.
   const std::size_t nameEnd = after(bytes, "t2\r\n");
   bytes.erase(bytes.begin() + long(nameEnd - 4), bytes.begin() + long(nameEnd));
