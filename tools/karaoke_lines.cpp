@@ -67,6 +67,45 @@ double karaokeAt(const LyricLine& l, double x, double chars) {
   return (edge + 1) / 2;
 }
 
+// The time at which the sweep reaches `chars` characters (the anchors rise in time and characters).
+double timeAtCharacters(const std::vector<std::pair<double, double>>& anchors, double chars) {
+  for (std::size_t i = 1; i < anchors.size(); ++i) {
+    const auto& [t0, c0] = anchors[i - 1];
+    const auto& [t1, c1] = anchors[i];
+    if (chars <= c1) return c1 > c0 ? t0 + (t1 - t0) * (chars - c0) / (c1 - c0) : t1;
+  }
+  return anchors.back().first;
+}
+
+// A phrase too wide for the screen becomes several lines, split between words; each keeps the
+// times of its own words.
+std::vector<LyricLine> splitToFit(const LyricLine& l, double x) {
+  const double room = 0.97 - x;  // screen units up to a small margin before the right edge
+  if (karaokeTextWidth(l.text, l.text.size()) <= room) return {l};
+  std::vector<std::size_t> starts, ends;
+  for (std::size_t i = 0; i < l.text.size(); ++i) {
+    if (l.text[i] != ' ' && (i == 0 || l.text[i - 1] == ' ')) starts.push_back(i);
+    if (l.text[i] != ' ' && (i + 1 == l.text.size() || l.text[i + 1] == ' ')) ends.push_back(i + 1);
+  }
+  const bool timed = wordEndsFit(l, starts.size());
+  const auto anchors = sweepAnchors(l);
+  auto width = [&](std::size_t first, std::size_t last) {
+    const std::string piece = l.text.substr(starts[first], ends[last] - starts[first]);
+    return karaokeTextWidth(piece, piece.size());
+  };
+  std::vector<LyricLine> pieces;
+  for (std::size_t first = 0, last = 0; first < starts.size(); first = ++last) {
+    while (last + 1 < starts.size() && width(first, last + 1) <= room) ++last;
+    LyricLine p;
+    p.text = l.text.substr(starts[first], ends[last] - starts[first]);
+    p.start = first == 0 ? l.start : timeAtCharacters(anchors, double(starts[first]));
+    p.end = last + 1 == starts.size() ? l.end : timeAtCharacters(anchors, double(starts[last + 1]));
+    if (timed) p.wordEnds.assign(l.wordEnds.begin() + long(first), l.wordEnds.begin() + long(last) + 1);
+    pieces.push_back(p);
+  }
+  return pieces;
+}
+
 // Keys over the sung span [from, to] of a line (relative time 0..1).
 std::vector<std::pair<double, double>> sweepKeys(const LyricLine& l, double from, double to, double x) {
   const auto anchors = sweepAnchors(l);
@@ -126,7 +165,10 @@ double karaokeTextWidth(const std::string& text, std::size_t chars) {
   return pixels * kScreenUnitsPerPixel;
 }
 
-std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& lines, const KaraokeLayout& layout) {
+std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, const KaraokeLayout& layout) {
+  std::vector<LyricLine> lines;
+  for (const LyricLine& phrase : phrases)
+    for (LyricLine& piece : splitToFit(phrase, layout.x)) lines.push_back(std::move(piece));
   const std::size_t n = lines.size();
   // Rows: alternate while lines follow each other; start over at the top once the screen is clear.
   std::vector<int> row(n, 0);

@@ -1,8 +1,9 @@
 // Karaoke lines from a song's phrase timings: where each sung line stands on screen, when it
 // shows, and where its highlight is while it is sung.
 //
-// Lines take two rows in turn, so the next line is up before the current one has been sung to
-// its last word. A line shows as soon as its row is free (at most `ahead` seconds early), is swept
+// A phrase too wide for the screen is split between words into several lines. Lines take two
+// rows in turn, so the next line is up before the current one has been sung to its last word.
+// A line shows as soon as its row is free (at most `ahead` seconds early), is swept
 // word by word while it is sung, then stays lit until its row is needed again or `linger` has
 // passed. Only the line being sung uses the stencil highlight; an upcoming line is drawn plain and
 // a finished line in the highlight colour, so two lines never light each other's letters.
@@ -49,5 +50,5 @@ bool parseLyricLine(const std::string& text, LyricLine& line);
 // face the 2D scene draws text with.
 double karaokeTextWidth(const std::string& text, std::size_t chars);
 
-// The drawing calls for lines sorted by start time.
+// The drawing calls for phrases sorted by start time.
 std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& lines, const KaraokeLayout& layout);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -227,6 +228,25 @@ TEST(ProjectCompilerTest, KaraokeSweepsEvenlyWithoutUsableWordTimes) {
     ASSERT_EQ(calls.size(), 1u) << t;
     EXPECT_NEAR(2 * calls[0].karaoke - 1, (-0.8 + full) / 2, 1e-4) << t;
   }
+}
+
+TEST(ProjectCompilerTest, KaraokeSplitsAPhraseTooWideForTheScreenBetweenWords) {
+  auto d = lyricsProject(
+      "27.136 31.422 words=27.565,27.993,28.207,28.422,28.850,29.065,29.279,29.707,29.922,30.136,31.422 "
+      "tin can for a head and a heart made of wire\n");
+  // Both pieces are up while the first is sung; the second is swept from its first word on.
+  const auto first = linesAt(*d, 27.3f);
+  ASSERT_EQ(first.size(), 2u);
+  const std::string top = first[0].karaoke >= 0 ? first[0].text : first[1].text;
+  const std::string bottom = first[0].karaoke >= 0 ? first[1].text : first[0].text;
+  EXPECT_EQ(top + " " + bottom, "tin can for a head and a heart made of wire");
+  for (const std::string& piece : {top, bottom}) EXPECT_LE(-0.8 + karaokeTextWidth(piece, piece.size()), 1.0) << piece;
+  // The second piece starts being sung when its first word starts: the end of the word before it.
+  const std::size_t wordsOnTop = std::size_t(std::count(top.begin(), top.end(), ' ')) + 1;
+  const double wordEnds[] = {27.565, 27.993, 28.207, 28.422, 28.850, 29.065, 29.279, 29.707, 29.922, 30.136};
+  const double split = wordEnds[wordsOnTop - 1];
+  for (const TextCall& c : linesAt(*d, float(split + 0.02)))
+    EXPECT_EQ(c.karaoke >= 0, c.text == bottom) << c.text;
 }
 
 TEST(ProjectCompilerTest, LyricsErrors) {
