@@ -16,8 +16,9 @@ void moveObject(Object3D& object, const Vector& offset);
 
 // The angle in radians from straight up (+y) to `d`: 0 straight up, pi straight down.
 float limbTilt(const Vector& d);
-// Turns `limb` (modelled along +y about its position) so that it points from the midpoint of
-// the joints' positions towards `joint1`, and moves it to that midpoint.
+// Turns `limb` about its position so that its +y axis points from the midpoint of the joints'
+// positions towards `joint1`, then moves it by that midpoint (a limb whose position is the
+// origin ends centred between the joints).
 void orientateLimb(Object3D& limb, const Object3D& joint1, const Object3D& joint2);
 
 // Sets every object of `pose` to its position at key `firstKey` x (1 - blend) + its position at

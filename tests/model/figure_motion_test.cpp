@@ -36,8 +36,8 @@ Object3D& joint(std::unique_ptr<Object3D>& holder, const Vector& position) {
   return *holder;
 }
 
-// A limb modelled along +y about its position points from the joints' midpoint towards the first
-// joint, and sits at the midpoint.
+// A limb modelled along +y about the origin (its position) points from the joints' midpoint
+// towards the first joint, and sits at the midpoint.
 TEST(FigureMotionTest, OrientateStretchesTheLimbBetweenTheJoints) {
   const struct {
     const char* what;
