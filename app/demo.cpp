@@ -6,11 +6,12 @@
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
-#include "core/report.h"
 #include "app/scene_list.h"
 #include "music/music_life_cycle.h"
 #include "pak/pak.h"
 #include "platform/sound_device.h"
+#include "scenes/managed_textures.h"
+#include "scenes/scene3d_studio.h"
 #include "scenes/scene_helper.h"
 #include "textures/texture_list.h"
 #include "textures/texture_manager.h"
@@ -24,13 +25,6 @@ std::unique_ptr<PartDispatcher> dispatcher;
 float songStartTime = 0;  // demo time at which the song begins: the project's start offset
 
 void requestQuit() { GLWindow::setQuit(true); }
-
-// The 3D scene host arrives with the 3D scenes; until then a list that names scenes is refused.
-void addHostedScenes() {
-  for (const SceneListEntry& entry : readSceneList())
-    reportError("Scene %s (%s) needs the 3D scene host, which this build does not have", entry.name.c_str(),
-                entry.script.c_str());
-}
 
 }  // namespace
 
@@ -51,10 +45,14 @@ void startDemo(const DemoSettings& settings) {
 
   auto helper = std::make_unique<SceneHelper>();
   SceneHelper* helperScene = helper.get();
+  auto studio = std::make_unique<Scene3DStudio>("Scene3DStudio");
   const std::uint32_t fontBase = showLoadingScreen();
-  addHostedScenes();
+  ManagedTextures textures;
+  studio->addScenes(kSceneListFile, textures);
   helper->prepare();
+  studio->prepare();
   dispatcher->addScene(std::move(helper));
+  dispatcher->addScene(std::move(studio));
   helperScene->setFont("Arial", std::int32_t(fontBase));
 
   dispatcher->loadProject(kProjectFile);

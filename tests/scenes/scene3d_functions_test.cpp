@@ -1,0 +1,110 @@
+// The exported 3D functions on a hidden context: camera selection by "animate" and single
+// script commands by "executeScript".
+#include <GL/gl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/gl_window.h"
+#include "scenes/scene3d_functions.h"
+#include "tests/scenes/scene3d_fixture.h"
+
+using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kBoxOnly = "mesh DummySceneRoot dummy\nmesh Box box 400 400 400\n  turn 0 0 0\n";
+
+class SceneFunctionsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    GLWindow::createHidden(64, 48);
+    GLWindow::resize(64, 48);
+  }
+
+  void host(const std::string& meshSource = kTestMeshSource) {
+    openSceneArchive({{"data\\kuppel.vxs", "load3ds data\\test\n"}}, meshSource);
+    studio.addScene("kuppel", "data\\kuppel.vxs", textures);
+  }
+  Scene3DStudio& kuppel() { return studio.findScene("kuppel"); }
+
+  // animate with scene "kuppel" and the eight numbers.
+  void animateWith(const std::array<float, 8>& n, float time = 0) {
+    const void* args[9] = {"kuppel"};
+    for (std::size_t i = 0; i < n.size(); ++i) args[i + 1] = &n[i];
+    animate(studio, time, args);
+  }
+  void execute(const char* environment, const char* command, const std::array<float, 5>& p) {
+    const void* args[8] = {"kuppel", environment, command};
+    for (std::size_t i = 0; i < p.size(); ++i) args[i + 3] = &p[i];
+    executeScript(studio, 0, args);
+  }
+  static std::array<int, 3> centre() {
+    unsigned char p[4] = {};
+    glReadPixels(32, 24, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+  }
+
+  Scene3DStudio studio{"Scene3DStudio"};
+  RecordingTextures textures;
+};
+
+TEST_F(SceneFunctionsTest, CameraZeroMakesAFreeCameraWhenTheSceneHasNone) {
+  host(kBoxOnly);
+  EXPECT_EXIT(animateWith({1, 1, 0, 0, 0, 0, 0, 0}), ExitedWithCode(255),
+              HasSubstr("Scene kuppel: no viewers defined!"));
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  animateWith({0, 1, 0, 50, -400, 0, 50, 0});
+  ASSERT_EQ(kuppel().content.viewers.size(), 1u);
+  const Viewer& v = *kuppel().content.viewers[0];
+  EXPECT_FLOAT_EQ(v.position.z, -400);
+  EXPECT_FLOAT_EQ(v.target.y, 50);
+  EXPECT_EQ(centre(), (std::array<int, 3>{255, 255, 255}));  // the unlit white box fills the middle
+}
+
+TEST_F(SceneFunctionsTest, CameraNumbersSelectTheScenesViewers) {
+  host();
+  Scene3DStudio& s = kuppel();
+  animateWith({2.9f, 0.5f});
+  EXPECT_EQ(s.currentViewerIndex, 1);
+  EXPECT_FLOAT_EQ(s.content.viewers[1]->opacity, 0.5f);
+  animateWith({-1, 0.25f});  // keeps the camera chosen last
+  EXPECT_EQ(s.currentViewerIndex, 1);
+  EXPECT_FLOAT_EQ(s.content.viewers[1]->opacity, 0.25f);
+  animateWith({0, 1, 10, 20, 30, 0, 0, 0});  // camera 0 takes over the first camera, tracks and all
+  EXPECT_EQ(s.currentViewerIndex, 0);
+  EXPECT_FALSE(s.content.viewers[0]->animations[kViewerSlotPosition]);
+  EXPECT_FLOAT_EQ(s.content.viewers[0]->position.y, 20);
+  // One beyond the last camera and any further beyond end with the same message.
+  EXPECT_EXIT(animateWith({3, 1}), ExitedWithCode(255), HasSubstr("Scene kuppel: viewer[2] not defined!"));
+  EXPECT_EXIT(animateWith({9, 1}), ExitedWithCode(255), HasSubstr("Scene kuppel: viewer[8] not defined!"));
+  EXPECT_EXIT(animateWith({3e9f, 1}), ExitedWithCode(255), HasSubstr("not defined!"));
+  const void* args[9] = {"street"};
+  EXPECT_EXIT(animate(studio, 0, args), ExitedWithCode(255), HasSubstr("Scene3DStudio: Scene street not found"));
+}
+
+TEST_F(SceneFunctionsTest, ExecuteScriptSetsTheEnvironmentsObjects) {
+  host();
+  Scene3DStudio& s = kuppel();
+  s.currentViewerIndex = 1;
+  ASSERT_TRUE(s.content.viewers[1]->animations[kViewerSlotPosition]);
+  execute("", "fov", {40, 0, 0, 0, 0});  // no environment: the camera in use
+  EXPECT_FLOAT_EQ(s.content.viewers[1]->fov, 40);
+  EXPECT_FALSE(s.content.viewers[1]->animations[kViewerSlotFov]);
+  execute("viewer camera01", "fov", {30, 0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(s.content.viewers[0]->fov, 30);
+  execute("mesh Kopf", "diffuse", {0.1f, 0.2f, 0.3f, 0.4f, 0});
+  EXPECT_THAT(static_cast<Mesh&>(s.findObject("kopf")).diffuse, ::testing::ElementsAre(0.1f, 0.2f, 0.3f, 0.4f));
+  execute("mesh lampe*", "opacity", {0.25f, 0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(static_cast<Mesh&>(s.findObject("lampe2")).opacity, 0.25f);
+  execute("light flash", "lum", {0.5f, 0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(s.content.lights[0]->lum, 0.5f);
+  EXPECT_EQ(s.script.parseState, kParseWorld);
+  EXPECT_EXIT(execute("mesh Kopf", "glow", {1, 0, 0, 0, 0}), ExitedWithCode(255),
+              HasSubstr("Unknown mesh command glow 1.000000 0.000000 0.000000 0.000000 0.000000 in kuppel::loadScript(kuppel)"));
+}
+
+}  // namespace
