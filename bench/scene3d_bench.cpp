@@ -1,0 +1,63 @@
+// The starter 3D scene of the archive drawn through "animate" on a hidden 640 x 480 context
+// (llvmpipe when headless), each frame through the next camera, with an "executeScript" on the
+// dome's opacity as the timeline sends it, and the heap allocations each frame makes.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "app/gl_window.h"
+#include "app/scene_list.h"
+#include "bench/allocation_counter.h"
+#include "pak/pak.h"
+#include "scenes/managed_textures.h"
+#include "scenes/scene3d_functions.h"
+#include "scenes/scene3d_studio.h"
+
+namespace {
+
+Scene3DStudio& studio() {
+  static Scene3DStudio* s = [] {
+    Pak_open();
+    GLWindow::createHidden(640, 480);
+    GLWindow::resize(640, 480);
+    auto* host = new Scene3DStudio("Scene3DStudio");
+    ManagedTextures textures;
+    host->addScenes(kSceneListFile, textures);
+    return host;
+  }();
+  return *s;
+}
+
+void frame(Scene3DStudio& host, float t, int camera) {
+  const std::array<float, 8> view = {float(camera), 1, 0, 0, 0, 0, 0, 0};
+  const std::array<float, 5> opacity = {0.2f + 0.1f * float(camera), 0, 0, 0, 0};
+  const void* script[8] = {"kuppel", "mesh kuppel", "opacity"};
+  for (std::size_t i = 0; i < opacity.size(); ++i) script[i + 3] = &opacity[i];
+  executeScript(host, t, script);
+  const void* args[9] = {"kuppel"};
+  for (std::size_t i = 0; i < view.size(); ++i) args[i + 1] = &view[i];
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  animate(host, t, args);
+  glFinish();
+}
+
+// The driver allocates the first time it meets a new state combination; steady frames of the
+// engine's own path allocate nothing. Reported: frames that allocated at all, and the mean.
+void BM_Scene3DFrame(benchmark::State& state) {
+  Scene3DStudio& host = studio();
+  const int cameras = int(host.findScene("kuppel").content.viewers.size());
+  long n = 0, allocatingFrames = 0;
+  const long before = heapAllocations();
+  for (auto _ : state) {
+    const long start = heapAllocations();
+    frame(host, float(n) / 60, 1 + int(n % cameras));
+    ++n;
+    allocatingFrames += heapAllocations() != start;
+  }
+  state.counters["allocs_per_frame"] = double(heapAllocations() - before) / double(n);
+  state.counters["frames_allocating"] = double(allocatingFrames);
+}
+BENCHMARK(BM_Scene3DFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
