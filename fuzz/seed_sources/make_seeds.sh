@@ -41,6 +41,10 @@ cp "$src/tiny.vxp.txt" "$out/project_source_fuzzer/"
 cp "$data/used_textures.log" "$out/texture_list_fuzzer/"
 cp "$src/standard_scenes.vxs" "$out/scene_list_fuzzer/"
 
+# Scene scripts: the production's and a tiny one using every block.
+mkdir -p "$out/scene_script_fuzzer"
+cp "$data/data/kuppel.vxs" "$src/tiny.vxs" "$out/scene_script_fuzzer/"
+
 # Mesh files compiled with meshc, and their sources.
 mkdir -p "$out"/{mesh_reader_fuzzer,mesh_source_fuzzer}
 for m in ../tests/model/sample_scene.vx4.txt "$src/twisted_box.vx4.txt"; do
