@@ -9,9 +9,12 @@
 
 namespace {
 
+// The arrays OpenGL reads must hold what the counts promise.
 bool drawable(const Mesh& mesh) {
   if (mesh.flags & (kObjectDummy | kObjectParticleShape)) return false;
-  return mesh.arraysBuilt && mesh.vertexArray.size() == 3 * std::size_t(mesh.vertexCount) &&
+  const std::size_t n = mesh.vertexCount;
+  return mesh.arraysBuilt && mesh.vertexArray.size() == 3 * n && mesh.normalArray.size() == 3 * n &&
+         mesh.texCoordArray.size() == 2 * n && mesh.screenCoordArray.size() == 2 * n &&
          mesh.indexArray.size() == 3 * std::size_t(mesh.faceCount);
 }
 

@@ -2,9 +2,13 @@
 // draw mode (ordinary meshes, then fur meshes), the particle systems and the lights' flare step,
 // then the OpenGL state the 2D scene functions expect.
 //
-// Expects: a current OpenGL context; any viewport (the pass sets none and clears nothing).
+// Expects: a current OpenGL context with the capabilities detected (render/gl_capabilities.h),
+// blending and the depth test on; any viewport (the pass sets none and clears nothing).
 // Leaves: depth writes on, standard alpha blending, alpha test, culling, lighting, texture
-// generation and fog off, both matrices identity, matrix mode GL_PROJECTION.
+// generation and fog off, both matrices identity, matrix mode GL_PROJECTION, the client arrays
+// off, texture unit 0 selected with GL_MODULATE and unit 1 off. GL_TEXTURE_2D on unit 0, the
+// line width and the OpenGL lights stay as the last mesh and the lights' flare step left them
+// (the flare step turns GL_TEXTURE_2D on). A viewer opacity below 0.01 changes nothing.
 #pragma once
 
 #include "model/scene_content.h"
