@@ -1,11 +1,11 @@
 // The table of scene functions and their parameters.
 #include "scenes/function_signatures.h"
 
-#include "core/report.h"
-
 #include <strings.h>
 
 #include <cstring>
+
+#include "core/report.h"
 
 namespace {
 

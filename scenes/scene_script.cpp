@@ -426,12 +426,9 @@ void cleanLine(Scene3DStudio& scene, const char* text, std::size_t length, char 
   while (length > 0 && (*text == ' ' || *text == '\t')) ++text, --length;
   std::memcpy(out, text, length);
   out[length] = '\0';
-  for (char* c = out; *c; ++c) {
-    if (*c == '=') {
-      reportWarning("%s: loadScript found = in line '%s'", scene.name(), out);
-      *c = ' ';
-    }
-  }
+  for (const char* c = std::strchr(out, '='); c; c = std::strchr(c + 1, '='))
+    reportWarning("%s: loadScript found = in line '%s'", scene.name(), out);
+  std::replace(out, out + length, '=', ' ');
   for (char* c = out; *c; ++c) *c = char(std::tolower(static_cast<unsigned char>(*c)));
 }
 

@@ -212,7 +212,8 @@ TEST_F(ScriptFileTest, LinesAreTrimmedLowerCasedAndStrippedOfEquals) {
   loadScript(scene, "data\\kuppel.vxs", textures);
   const std::string warnings = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(warnings, HasSubstr("Warning: kuppel: loadScript found = in line 'mesh = LAMPE*'"));
-  EXPECT_THAT(warnings, HasSubstr("Warning: kuppel: loadScript found = in line 'DrawMode = = Add'"));
+  const std::string twice = "Warning: kuppel: loadScript found = in line 'DrawMode = = Add'\n";
+  EXPECT_THAT(warnings, HasSubstr(twice + twice));
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 3);
   EXPECT_EQ(static_cast<Mesh&>(scene.findObject("lampe1")).drawMode, kDrawAdd);
   EXPECT_EQ(static_cast<Mesh&>(scene.findObject("lampe2")).drawMode, kDrawAdd);
