@@ -225,10 +225,13 @@ TEST_F(RenderTest, MaterialSpecularAndAmbient) {
   }
 }
 
-TEST_F(RenderTest, DummiesAndParticleShapesAreNotDrawn) {
+TEST_F(RenderTest, DummiesParticleShapesAndMeshesWithoutArraysAreNotDrawn) {
   addViewer();
   addQuad(-5, -5, 5, 5, -10, {1, 1, 1}).flags = kObjectDummyFlags;
   addQuad(-5, -5, 5, 5, -10, {1, 1, 1}).flags = kObjectParticleShape;
+  addQuad(-5, -5, 5, 5, -10, {1, 1, 1}).normalArray.clear();
+  Mesh& unbuilt = addQuad(-5, -5, 5, 5, -10, {1, 1, 1});
+  unbuilt.arraysBuilt = false;
   render();
   expectNear(pixel(32, 24), {0, 0, 0});
 }

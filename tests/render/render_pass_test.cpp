@@ -53,6 +53,9 @@ TEST_F(RenderTest, MeshesAreDrawnByModeThenFurLast) {
   expectNear(pixel(32, 30), {255, 128, 0});  // add over the normal mesh listed behind it
   EXPECT_GE(countInColumn(51, {0, 255, 0}), 2);  // the wire strip over the normal mesh
   EXPECT_GT(countInColumn(51, {255, 0, 0}), 10);
+  float lineWidth = 0;
+  glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+  EXPECT_EQ(lineWidth, 2.0f);
 }
 
 TEST_F(RenderTest, FogIsLinearAndOffWithoutAFogRecord) {
