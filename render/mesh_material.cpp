@@ -18,9 +18,10 @@ void applyCulling(const Mesh& mesh) {
   glCullFace(GL_BACK);
 }
 
+// Negative components (and NaN from a script) are stored back as 0.
 void applyAmbient(Mesh& mesh) {
   for (float& c : mesh.ambient)
-    if (c < 0) c = 0;
+    if (!(c >= 0)) c = 0;
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, mesh.ambient);
 }
 

@@ -192,7 +192,7 @@ TEST_F(RenderTest, SecondUnitIsSwitchedOffAfterATwoTextureMesh) {
 TEST_F(RenderTest, MaterialSpecularAndAmbient) {
   struct Case {
     float shininess, shinestrength;
-    float specularSum1;
+    float specularSum;
     float expectedShininess;
     float expectedSpecular;
   } cases[] = {
@@ -208,7 +208,7 @@ TEST_F(RenderTest, MaterialSpecularAndAmbient) {
     mesh.lighted = true;
     mesh.shininess = c.shininess;
     mesh.shinestrength = c.shinestrength;
-    for (float& s : mesh.specular) s = c.specularSum1 / 3;
+    for (float& s : mesh.specular) s = c.specularSum / 3;
     mesh.ambient[0] = -0.5f;
     mesh.ambient[1] = 0.25f;
     hasLights = true;
@@ -218,7 +218,7 @@ TEST_F(RenderTest, MaterialSpecularAndAmbient) {
     glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     if (c.expectedShininess >= 0) EXPECT_FLOAT_EQ(shininess, c.expectedShininess);
-    EXPECT_NEAR(specular[0] + specular[1] + specular[2], c.expectedSpecular * c.specularSum1, 1e-5f);
+    EXPECT_NEAR(specular[0] + specular[1] + specular[2], c.expectedSpecular * c.specularSum, 1e-5f);
     EXPECT_EQ(mesh.ambient[0], 0.0f);
     EXPECT_EQ(ambient[0], 0.0f);
     EXPECT_EQ(ambient[1], 0.25f);
