@@ -5,14 +5,14 @@
 
 #include "app/scene_list.h"
 #include "core/report.h"
+#include "scenes/figure_functions.h"
 #include "scenes/function_signatures.h"
 #include "scenes/scene3d_functions.h"
 #include "scenes/scene_script.h"
 
 Scene3DStudio::Scene3DStudio(const char* name) : Scene(name) {
-  // "move", "orientate", "animateGlobal" and "animateSequence" follow in this list, in the order
-  // of the table, when they are built.
-  registerFunctions(*this, kScene3DStudioFunctions, {animate, executeScript});
+  registerFunctions(*this, kScene3DStudioFunctions,
+                    {animate, executeScript, move, orientate, animateGlobal, animateSequence});
 }
 
 Scene3DStudio::~Scene3DStudio() { clear(); }
@@ -53,11 +53,12 @@ Viewer& Scene3DStudio::currentViewer() {
 }
 
 void Scene3DStudio::clear() {
-  // The interpreter's lists point into the content.
+  // The interpreter's lists and the cached pose files point into the content.
   script.meshes.clear();
   script.lights.clear();
   script.viewers.clear();
   script.currentParticleSystem = -1;
+  animationCache.clear();
   content.clear();
 }
 

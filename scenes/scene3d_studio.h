@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/animation_cache.h"
 #include "model/scene_content.h"
 #include "model/texture_lookup.h"
 #include "render/scene_render.h"
@@ -78,6 +79,7 @@ class Scene3DStudio : public Scene {
   // The second and third gate flares and particle systems and stay set; prepare clears the fourth.
   std::uint8_t displaySwitches[4] = {1, 1, 1, 0};
   ScriptState script;
+  AnimationCache animationCache;  // the pose and sequence files the figure functions read
 
  private:
   std::array<std::unique_ptr<Scene3DStudio>, kMaxHostedScenes> hosted_;

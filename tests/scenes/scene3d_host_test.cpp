@@ -97,12 +97,11 @@ TEST(HostListTest, MoreThanThirtyScenesAndUnknownScriptsAreFatal) {
               HasSubstr("Scene3DStudio: cannot host scene one more, at most 30 scenes can be hosted"));
 }
 
-TEST(HostFunctionsTest, AnimateAndExecuteScriptAreExportedTheOthersFollowLater) {
+TEST(HostFunctionsTest, TheSixFunctionsAreExported) {
   Scene3DStudio studio("Scene3DStudio");
-  EXPECT_TRUE(studio.getFunction("animate"));
-  EXPECT_TRUE(studio.getFunction("executeScript"));
-  EXPECT_FALSE(studio.getFunction("move"));
-  EXPECT_EQ(studio.functionCount(), 2);
+  for (const char* name : {"animate", "executeScript", "move", "orientate", "animateGlobal", "animateSequence"})
+    EXPECT_TRUE(studio.getFunction(name)) << name;
+  EXPECT_EQ(studio.functionCount(), 6);
 }
 
 }  // namespace
