@@ -1,6 +1,7 @@
-// The starter 3D scene of the archive drawn through "animate" on a hidden 640 x 480 context
-// (llvmpipe when headless), each frame through the next camera, with an "executeScript" on the
-// dome's opacity as the timeline sends it, and the heap allocations each frame makes.
+// The starter 3D scene of the archive: loading its script (with its mesh file, textures left
+// out), and drawing it through "animate" on a hidden 640 x 480 context (llvmpipe when headless),
+// each frame through the next camera, with an "executeScript" on the dome's opacity as the
+// timeline sends it, and the heap allocations each frame makes.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,28 @@
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_script.h"
 
 namespace {
+
+class NoTextures : public TextureLookup {
+ public:
+  int get(const char*, bool) override { return 1; }
+};
+
+// Start-up's share of one scene: the script read and interpreted, the mesh file read, its
+// primitives built and deformed, the drawing arrays prepared.
+void BM_LoadScript(benchmark::State& state) {
+  Pak_open();
+  NoTextures textures;
+  for (auto _ : state) {
+    Scene3DStudio scene("kuppel");
+    loadScript(scene, "data\\kuppel.vxs", textures);
+    benchmark::DoNotOptimize(scene.content.meshes.data());
+  }
+  Pak_close();
+}
+BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond);
 
 Scene3DStudio& studio() {
   static Scene3DStudio* s = [] {
