@@ -105,20 +105,23 @@ void makeLoop(std::vector<float>& table) {
 }
 }  // namespace
 
-void Phoneme::frameAt(float a, float* out) const {
-  const std::size_t bands = frames[0].size();
-  if (a <= 0) {
-    std::copy(frames[0].begin(), frames[0].end(), out);
-    return;
-  }
+FrameSpan Phoneme::spanAt(float a) const {
+  if (a <= 0) return {frames[0].data(), frames[0].data(), 0.0f};
   const int last = int(frames.size()) - 1;
   int i0 = 0;
   for (int i = 1; i <= last - 1; ++i)
     if (float(i) / float(last) <= a) i0 = i;
-  const float f = std::fmod(float(last) * a, 1.0f);
-  const float* lo = frames[std::size_t(i0)].data();
-  const float* hi = frames[std::size_t(std::min(i0 + 1, last))].data();
-  for (std::size_t k = 0; k < bands; ++k) out[k] = hi[k] * f + lo[k] * (1.0f - f);
+  // The fraction of last * a, as fmod(last * a, 1) gives it (exactly, and NaN for infinity),
+  // without the library call: this runs for every sample the voice sings.
+  const float x = float(last) * a;
+  return {frames[std::size_t(i0)].data(), frames[std::size_t(std::min(i0 + 1, last))].data(),
+          x - std::trunc(x)};
+}
+
+void Phoneme::frameAt(float a, float* out) const {
+  const FrameSpan span = spanAt(a);
+  for (std::size_t k = 0; k < frames[0].size(); ++k)
+    out[k] = span.hi[k] * span.f + span.lo[k] * (1.0f - span.f);
 }
 
 PhonemeSet::PhonemeSet() {

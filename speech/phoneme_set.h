@@ -12,6 +12,14 @@ constexpr int kNoiseTableSize = 131072;
 constexpr int kExpTableSize = 82;
 constexpr const char* kPhonemeFileName = "data\\speak.dat";
 
+// The two stored frames around a point of a phoneme and the weight of the upper one: the levels
+// there are hi * f + lo * (1 - f).
+struct FrameSpan {
+  const float* lo;
+  const float* hi;
+  float f;
+};
+
 struct Phoneme {
   std::vector<std::vector<float>> frames;  // frameCount frames of bandCount levels
   char letter = 0;
@@ -21,6 +29,8 @@ struct Phoneme {
 
   // Interpolated levels at a (0 to 1) over the frames, into `out` (bandCount values).
   void frameAt(float a, float* out) const;
+  // The frames frameAt interpolates at a, for callers that blend the levels further.
+  FrameSpan spanAt(float a) const;
 };
 
 class PhonemeSet {
