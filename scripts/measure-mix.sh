@@ -3,14 +3,15 @@
 #   integrated loudness -16 to -12 LUFS, true peak at most -1 dBFS (ffmpeg's ebur128),
 #   no clipped sample, no click, no silent second between the first note and the final chord,
 #   the song ending in silence, and the voice 3 to 9 dB above the band from 300 to 3400 Hz
-#   while it sings (from the voice and the band rendered apart by songwav).
+#   while it sings (from the voice and the band rendered apart by songwav, which must add up to
+#   the capture: a capture from another build of the song fails that check).
 # Usage: scripts/measure-mix.sh CAPTURE.wav [BUILD_DIR]    (BUILD_DIR: default build)
 #   e.g. SDL_VIDEODRIVER=offscreen build/bin/tavo-capture --wav out.wav
 #        scripts/measure-mix.sh out.wav
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ "$1" = "--help" ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
   [ "${1:-}" = "--help" ] && exit 0 || exit 2
 fi
 capture=$1
@@ -47,6 +48,8 @@ check "longest quiet stretch inside the song (s, under 1)" \
   "$(echo "$report" | awk '/^longest quiet/ { print $6 }')" "v < 1"
 check "level of the last 0.5 s (dBFS RMS, under -50)" \
   "$(echo "$report" | awk '/^level of the last/ { print $7 }')" "v < -50"
+check "stems rendered by $bin/songwav add up to the capture (residual dB, under -40)" \
+  "$(echo "$report" | awk '/^stems against the mix/ { print $6 }')" "v < -40"
 check "voice over band while it sings (dB, 3 to 9)" \
   "$(echo "$report" | awk '/^voice over band/ { print $11 + 0 }')" "v >= 3 && v <= 9"
 exit $fail

@@ -134,3 +134,15 @@ VoiceReport compareVoice(const std::vector<float>& voice, const std::vector<floa
   r.medianDb = ratios[ratios.size() / 2];
   return r;
 }
+
+double stemResidualDb(const std::vector<float>& mix, const std::vector<float>& a,
+                      const std::vector<float>& b) {
+  double rest = 0, whole = 0;
+  for (std::size_t i = 0; i < mix.size(); ++i) {
+    const double sum = (i < a.size() ? a[i] : 0.0) + (i < b.size() ? b[i] : 0.0);
+    rest += (mix[i] - sum) * (mix[i] - sum);
+    whole += double(mix[i]) * mix[i];
+  }
+  if (rest == 0) return -200;
+  return whole == 0 ? 200 : dbOf(rest) - dbOf(whole);
+}

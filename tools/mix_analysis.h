@@ -44,3 +44,10 @@ struct VoiceReport {
 // more than 30 dB below its loudest window count as sung; both stems are measured from 300 to
 // 3400 Hz.
 VoiceReport compareVoice(const std::vector<float>& voice, const std::vector<float>& band);
+
+// How far apart a mix and the sum of its two stems are: the RMS of mix - (a + b) against the
+// RMS of the mix, in dB (-200 when they are equal). Stems rendered from the same song as the
+// mix differ from it only by rounding, far below -60 dB; a mix captured from another build of
+// the song differs by far more.
+double stemResidualDb(const std::vector<float>& mix, const std::vector<float>& a,
+                      const std::vector<float>& b);

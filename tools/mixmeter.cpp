@@ -1,7 +1,7 @@
 // mixmeter: measures a rendered soundtrack (16-bit PCM WAV): clipped samples, clicks, quiet gaps
 // between the first and the last sound, the level at the end, and, given the voice and the band
 // as two stems of the same mix, how far the voice stands above the band in the speech range
-// while it sings. scripts/measure-mix.sh runs it with the loudness measurements of ffmpeg.
+// while it sings (and whether the stems add up to the mix). scripts/measure-mix.sh runs it with the loudness measurements of ffmpeg.
 // Usage: mixmeter MIX.wav [--stems VOICE.wav BAND.wav]
 #include <algorithm>
 #include <cstdint>
@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
   std::printf("longest quiet stretch between them: %.1f s (from %.1f s)\n", q.longestGap, q.gapStart);
   std::printf("level of the last 0.5 s: %.1f dBFS RMS\n", q.endLevelDb);
   if (argc != 5) return 0;
+  // The stems are rendered apart from the mix; if they are not its parts (a capture from another
+  // build of the song), the voice figure below does not describe this mix.
+  std::printf("stems against the mix: residual %.1f dB\n", stemResidualDb(mid(mix), mid(voice), mid(band)));
   const VoiceReport v = compareVoice(mid(voice), mid(band));
   std::printf("voice over band, 300 to 3400 Hz, while it sings: %+.1f dB (median of 50 ms windows "
               "%+.1f dB, %.1f s sung)\n", v.voiceOverBandDb, v.medianDb, v.sungSeconds);

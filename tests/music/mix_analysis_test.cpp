@@ -58,3 +58,13 @@ TEST(MixAnalysis, VoiceOverBandInTheSpeechRangeWhileItSings) {
   // A band far below the speech range does not count against the voice.
   EXPECT_GT(compareVoice(voice, sine(60, 2.0, 0.4)).voiceOverBandDb, 20);
 }
+
+TEST(MixAnalysis, StemsAddUpToTheirOwnMixOnly) {
+  const std::vector<float> voice = sine(300, 1.0, 0.2), band = sine(110, 1.0, 0.3);
+  std::vector<float> mix(voice.size());
+  for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = voice[i] + band[i];
+  EXPECT_LT(stemResidualDb(mix, voice, band), -100);
+  // The same song mixed with the band 3 dB louder, as another build might have it.
+  for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = voice[i] + 1.41f * band[i];
+  EXPECT_GT(stemResidualDb(mix, voice, band), -20);
+}
