@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "timeline/part_dispatcher.h"
+#include "tests/support/temp_dir.h"
 #include "tools/karaoke_lines.h"
 
 using ::testing::ElementsAre;
@@ -135,9 +136,11 @@ class TextScene : public Scene {
 
 // Compiles a lyrics statement over the given timing lines into a dispatcher.
 std::unique_ptr<PartDispatcher> lyricsProject(const std::string& timings, const std::string& options = "") {
-  const std::string dir = ::testing::TempDir();
-  std::ofstream(dir + "/song.timings") << timings;
-  const CompileResult r = compileProjectSource("end 100\nlyrics song.timings x -0.8" + options + "\n", "p.vxps", {dir});
+  // A folder of its own: tests run in parallel processes.
+  const TempWorkDir dir("lyrics_test");
+  std::ofstream(dir.root() / "song.timings") << timings;
+  const CompileResult r =
+      compileProjectSource("end 100\nlyrics song.timings x -0.8" + options + "\n", "p.vxps", {dir.root().string()});
   EXPECT_TRUE(r.errors.empty()) << r.errors[0];
   auto d = std::make_unique<PartDispatcher>();
   d->addScene(std::make_unique<TextScene>());
@@ -250,7 +253,8 @@ TEST(ProjectCompilerTest, KaraokeSplitsAPhraseTooWideForTheScreenBetweenWords) {
 }
 
 TEST(ProjectCompilerTest, LyricsErrors) {
-  const std::string dir = ::testing::TempDir();
+  const TempWorkDir work("lyrics_test");
+  const std::string dir = work.root().string();
   std::ofstream(dir + "/bad.timings") << "1 2 fine\n\n3 nan broken\n";
   const struct {
     const char* source;
