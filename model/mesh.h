@@ -85,6 +85,7 @@ class Mesh : public Object3D {
   float lodNear = 10;              // up to this distance: maxLayers shells
   float lodFar = 500;              // from this distance: minLayers shells
   float viewerDistance = 0;        // set by the render pass before each draw
+  std::vector<float> furRestArray;  // vertexArray kept while displaced shells are drawn
 
   // Packed arrays, built once by prepareArrays.
   std::uint32_t vertexCount = 0;

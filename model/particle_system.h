@@ -1,12 +1,14 @@
-// The settings and particle records of a particle system: an Object3D of type particle system
-// that emits copies of its shapes (meshes or lights of the scene). Scene scripts set the
-// fields ("particle" blocks); updating and drawing the particles belong to render/.
+// A particle system: an Object3D of type particle system that emits copies of its shapes
+// (meshes or lights of the scene) at a steady rate, moves them under a constant acceleration,
+// spins and fades them. Scene scripts set the fields ("particle" blocks). Emission and motion
+// live here, free of OpenGL; the lights carried by particles and the drawing belong to render/.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/crt_random.h"
 #include "model/object3d.h"
 
 struct Particle {
@@ -24,10 +26,13 @@ struct Particle {
 class ParticleSystem : public Object3D {
  public:
   static constexpr int kMaxShapes = 20;
+  // Records a system keeps at most, whatever "maximum" says: a script's huge maximum with a huge
+  // rate would otherwise ask for more memory than there is.
+  static constexpr std::int32_t kMaxRecords = 100000;
 
   ParticleSystem() : Object3D(kObjectParticleSystem) {}
 
-  std::vector<Particle> particles;  // dead records are reused by later births
+  std::vector<Particle> particles;  // in list order; dead records are reused by later births
   float lifetime = 2;
   float lifetimevar = 0.5f;
   Vector gravity{0, -100, 0};
@@ -50,4 +55,22 @@ class ParticleSystem : public Object3D {
   void addShape(Object3D& shape);
   // Sets or clears the particle-shape flag of every shape.
   void markShapes(bool asShapes);
+
+  // Advances every live particle by dt seconds, lets those whose time is up die, then emits the
+  // particles that `generate` and the carried fraction give, at demo time `now`. Random values
+  // come from `random` in a fixed order per particle, so the same frames give the same
+  // particles. Allocates only while the records grow towards the maximum.
+  void update(float now, float dt, CrtRandom& random);
+  // Births up to n particles at `now` (fewer when the maximum is reached). Fatal without shapes.
+  void emit(int n, float now, CrtRandom& random);
+
+ private:
+  void advance(Particle& p, float now, float dt) const;
+  void birth(Particle& p, float now, CrtRandom& random) const;
+  std::int32_t recordLimit() const;
 };
+
+// A value in [-v, v) in 10000 steps: ((r mod 10000) - 5000) x v x 0.0002.
+float randomSpread(CrtRandom& random, float v);
+// Alpha as a particle is drawn: clamped to 0..1, NaN as 0.
+float particleAlpha(float alpha);

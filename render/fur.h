@@ -1,10 +1,21 @@
-// Fur meshes: the stack of shells drawn after the mesh's material set-up.
+// Fur meshes: the stack of shells drawn after the mesh's material set-up. Shell 0 is the plain
+// mesh; the others are pushed outwards, either by scaling the whole mesh about its position
+// (scale mode) or by moving every vertex along its normal (displacement mode), drifted by the
+// wind and textured with the fur texture. Fewer shells are drawn further from the viewer.
 #pragma once
 
 #include "model/mesh.h"
 
-// Draws the fur mesh's shells with the material applyMaterial set. Until the shell loop
-// (scale and displacement modes, the shell count by viewer distance) is built, this draws
-// shell 0 only: the plain mesh with its own material texture.
-// Expects and leaves: the state applyMaterial left (render/mesh_material.h).
+// Most shells one fur mesh draws, so that a script's huge layer count cannot stall a frame.
+constexpr int kMaxFurShells = 1000;
+
+// Shells above shell 0 at the mesh's viewerDistance: maxLayers up to lodNear, minLayers from
+// lodFar, in between the fraction truncated towards zero; at most kMaxFurShells.
+int furShellCount(const Mesh& mesh);
+
+// Draws shell 0 and the furShellCount(mesh) shells above it. With no shell above, or no fur
+// texture, the shells keep the mesh's own texture state.
+// Expects: the state applyMaterial left (render/mesh_material.h).
+// Leaves: that state, with the fur texture bound on unit 0 when there are shells and a fur
+// texture; unit 0's texture matrix and, in displacement mode, the vertex array as they were.
 void drawFurShells(Mesh& mesh);

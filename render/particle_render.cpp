@@ -1,8 +1,63 @@
-// Particle systems: hooks of the render pass, to be filled with the particle behaviour.
+// Particle lights and particle drawing.
 #include "render/particle_render.h"
 
-void updateParticles(ParticleSystem&, float, float) {}
+#include <GL/gl.h>
 
-void setupParticleLights(ParticleSystem&, int&) {}
+#include "core/report.h"
+#include "render/light_setup.h"
+#include "render/mesh_draw.h"
 
-void drawParticles(ParticleSystem&, const Viewer&, bool, float, float) {}
+namespace {
+
+bool isMesh(const Object3D& shape) { return shape.type == kObjectMesh || shape.type == kObjectFurMesh; }
+
+void drawMeshParticle(const Particle& p, bool hasLights, float opacity) {
+  Mesh& mesh = static_cast<Mesh&>(*p.shape);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(p.position.x, p.position.y, p.position.z);
+  glRotatef(p.angle * 180.0f, p.axis.x, p.axis.y, p.axis.z);
+  glTranslatef(-mesh.position.x, -mesh.position.y, -mesh.position.z);
+  drawMesh(mesh, hasLights, opacity);
+  glPopMatrix();
+}
+
+// The flare step draws no geometry; its placing of the light is undone, since the same light
+// serves every particle and the next pass sets it up from its base again.
+void drawLightParticle(const Particle& p, float now) {
+  Light& light = static_cast<Light&>(*p.shape);
+  const Vector position = light.position, direction = light.spotDirection;
+  glPushMatrix();
+  glTranslatef(p.position.x - position.x, p.position.y - position.y, p.position.z - position.z);
+  drawFlare(light, now);
+  glPopMatrix();
+  light.position = position;
+  light.spotDirection = direction;
+}
+
+}  // namespace
+
+void setupParticleLights(ParticleSystem& system, int& lightCount) {
+  if (system.particles.empty()) return;
+  system.markShapes(false);
+  for (const Particle& p : system.particles) {
+    if (!p.alive || p.shape->type != kObjectLight) continue;
+    Light& light = static_cast<Light&>(*p.shape);
+    setupLightAt(light, lightCount, p.position - light.position);
+  }
+  system.markShapes(true);
+}
+
+void drawParticles(ParticleSystem& system, bool hasLights, float now, float viewerOpacity) {
+  if (system.particles.empty()) return;
+  if (system.shapeCount == 0) reportError("ParticleSystem found w/o shapes");
+  system.markShapes(false);
+  for (const Particle& p : system.particles) {
+    if (!p.alive) continue;
+    if (isMesh(*p.shape))
+      drawMeshParticle(p, hasLights, particleAlpha(p.alpha) * viewerOpacity);
+    else if (p.shape->type == kObjectLight)
+      drawLightParticle(p, now);
+  }
+  system.markShapes(true);
+}

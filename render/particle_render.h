@@ -1,18 +1,15 @@
-// Particle systems in the render pass: moving, fading and emitting particles, the lights
-// carried by particles, and drawing each particle as a copy of its shape.
-//
-// These are the hooks the render pass calls; the particle behaviour itself (emission, motion,
-// fading, drawing the shapes) is not built yet, so for now a system neither changes nor draws.
+// Particle systems in the render pass: the lights carried by particles and drawing each live
+// particle as a copy of its shape. Emission and motion are the system's own (model/).
 #pragma once
 
 #include "model/particle_system.h"
-#include "model/viewer.h"
 
-// Advances `system` to demo time `now` by `dt` seconds.
-void updateParticles(ParticleSystem& system, float now, float dt);
-// Sets up an OpenGL light for each live particle whose shape is a light, while fewer than
-// eight are taken. Expects: the camera's modelview matrix.
+// Sets up an OpenGL light for each live particle whose shape is a light, shining from the
+// particle, while fewer than eight are taken. Expects: the camera's modelview matrix.
 void setupParticleLights(ParticleSystem& system, int& lightCount);
-// Draws every live particle, billboards along the viewer's axes.
+// Draws every live particle in list order: a mesh shape moved onto the particle and turned by
+// its angle about its axis, its opacity times the particle's alpha (clamped to 0..1) times
+// `viewerOpacity`; a light shape runs its flare step there. Fatal "ParticleSystem found w/o
+// shapes" for a system with records but no shape.
 // Expects: the camera's modelview matrix, fog off. Leaves: what the shapes' draws leave.
-void drawParticles(ParticleSystem& system, const Viewer& viewer, bool hasLights, float now, float viewerOpacity);
+void drawParticles(ParticleSystem& system, bool hasLights, float now, float viewerOpacity);

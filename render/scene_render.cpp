@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "core/crt_random.h"
 #include "core/report.h"
 #include "render/light_setup.h"
 #include "render/mesh_draw.h"
@@ -48,7 +49,7 @@ void updateParticleSystems(SceneContent& scene, float t, const RenderFrame& fram
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
   for (auto& system : scene.particleSystems) {
-    updateParticles(*system, frame.demoTime, frame.frameDelta);
+    system->update(frame.demoTime, frame.frameDelta, sharedRandom());
     setupParticleLights(*system, lightCount);
   }
 }
@@ -84,7 +85,7 @@ void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bo
 void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame) {
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
-  for (auto& system : scene.particleSystems) drawParticles(*system, viewer, hasLights, frame.demoTime, viewer.opacity);
+  for (auto& system : scene.particleSystems) drawParticles(*system, hasLights, frame.demoTime, viewer.opacity);
 }
 
 // What the 2D scene functions expect. The client arrays are switched off as well, so that
