@@ -17,8 +17,8 @@ constexpr float kOutputScale = 3.0518509e-05f;
 constexpr std::uint32_t kTableMask = kNoiseTableSize - 1;
 
 // Levels interpolated past a phoneme's end (or over a vanishing duration) can leave the
-// table's range; they are held at its ends.
-// Written without branches so that whole frames convert at once.
+// table's range; they are held at its ends. Written without branches, so that whole frames
+// convert at once.
 std::int32_t expIndex(float level) {
   return std::int32_t(level > 0 ? std::min(level, float(kExpTableSize - 1)) : 0.0f);
 }
