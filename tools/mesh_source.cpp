@@ -389,7 +389,7 @@ class Compiler {
   }
 
   void writeMesh(ByteWriter& out, MeshRecord& m) {
-    if (m.hasTurn || m.hasScale) computeRows(m);
+    if (!m.hasRows) computeRows(m);  // from turn and scale, by default none
     out.u8(m.primitive);
     out.string(m.name);
     out.string(m.texture);

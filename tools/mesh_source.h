@@ -40,8 +40,8 @@
 // all. Key frames of a track rise strictly (0 to 65535); a track runs through its keys once
 // every 10 seconds and loops. Coordinates, sizes and amounts are 16-bit signed numbers. Meshes
 // are written first, then lights, then viewers, each kind as one group in the order of the
-// source. Every mesh gets its orientation rows (identity when none are given) and its position
-// key.
+// source. Every mesh gets its orientation rows (without rows, turn or scale: no turn, in the
+// arrangement the engine uses for its name) and its position key.
 #pragma once
 
 #include <string>

@@ -40,7 +40,7 @@ TEST(MeshSourceTest, SmallSourceGivesTheExactBytes) {
       0, 'D', 'u', 'm', 'm', 'y', 'S', 'c', 'e', 'n', 'e', 'R', 'o', 'o', 't', 0,  // dummy
       0, 0, 0, 0xff, 0xff,                           // no texture, id 0, no parent
       0, 2,                                          // no modifiers, two tracks
-      4, 0, 0, 0, 0, 0, 1,  0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0,  // identity rows (other arrangement)
+      4, 0, 0, 0, 1, 0, 0,  0, 0xff, 0, 0, 0, 0,  0, 0, 0, 0, 0, 1,  // rows that read back unturned
       0, 1, 0, 0, 0, 3, 0, 2, 0, 1, 0,               // position key frame 0: z 3, y 2, x 1
       1, 0, 1,                                       // one light
       0, 'O', 'm', 'n', 'i', '0', '1', 0, 0, 0, 0xff, 0xff, 0, 1,
@@ -66,6 +66,13 @@ TEST(MeshSourceTest, IdsFillTheGapsAndParentsAreFoundByName) {
 TEST(MeshSourceTest, TurnAndScaleGiveRowsForBothArrangements) {
   Mesh plain;
   buildBox(plain, 10, 20, 30, 1);
+  // Without rows, turn or scale a mesh stands as built, whichever arrangement its name selects.
+  for (const char* name : {"MDArm", "Arm"}) {
+    SCOPED_TRACE(name);
+    const SceneContent scene = compileAndRead(std::string("mesh ") + name + " box 10 20 30\n");
+    for (std::size_t i = 0; i < plain.vertices.size(); ++i)
+      expectNear(scene.meshes[0]->vertices[i].position, plain.vertices[i].position, 0.05f);
+  }
   // 90 degrees about z (counter-clockwise: x goes to y), then doubled along x first.
   for (const char* name : {"MDArm", "Arm"}) {
     SCOPED_TRACE(name);
