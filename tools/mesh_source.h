@@ -12,7 +12,9 @@
 //                                  sphere DIAMETER SEGMENTS       (segments are also the rings)
 //     id N                       the mesh's id (default: the lowest id no other mesh has)
 //     parent NAME                hangs the mesh under the mesh NAME (anywhere in the file); its
-//                                position is then taken relative to the parent's position
+//                                position is then taken relative to the parent's position.
+//                                A dummy without a parent of its own is drawn at the origin
+//                                whatever its position, so joints hang under DummySceneRoot
 //     texture NAME               texture of the mesh, for example data\stone
 //     twist X Y Z AMOUNT         twist about the axis X Y Z; AMOUNT / 18 radians at the mesh's
 //                                radius along the axis
