@@ -47,11 +47,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-struct MeshCompileResult {
-  std::vector<unsigned char> bytes;
-  std::vector<std::string> errors;  // "FILE:LINE: message"
-};
+#include "tools/text_source.h"
+
+using MeshCompileResult = CompileResult;
 
 MeshCompileResult compileMeshSource(const std::string& source, const std::string& fileName);

@@ -1,9 +1,7 @@
-# posec (pose sources -> ".va4" pose files) and seqc (sequence sources -> ".vt4" sequence
-# files), on the command line the small compilers share.
-add_library(gde_motion_source STATIC ${CMAKE_CURRENT_LIST_DIR}/text_source.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/compiler_main.cpp ${CMAKE_CURRENT_LIST_DIR}/pose_source.cpp
+# posec (pose sources -> ".va4" pose files) and seqc (sequence sources -> ".vt4" sequence files).
+add_library(gde_motion_source STATIC ${CMAKE_CURRENT_LIST_DIR}/pose_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sequence_source.cpp)
-target_include_directories(gde_motion_source PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(gde_motion_source PUBLIC gde_compiler_common)
 add_executable(posec ${CMAKE_CURRENT_LIST_DIR}/posec.cpp)
 target_link_libraries(posec PRIVATE gde_motion_source)
 add_executable(seqc ${CMAKE_CURRENT_LIST_DIR}/seqc.cpp)
