@@ -22,17 +22,13 @@ void drawMeshParticle(const Particle& p, bool hasLights, float opacity) {
   glPopMatrix();
 }
 
-// The flare step draws no geometry; its placing of the light is undone, since the same light
-// serves every particle and the next pass sets it up from its base again.
+// The flare step draws no geometry; it runs where the particle is, as for any light.
 void drawLightParticle(const Particle& p, float now) {
   Light& light = static_cast<Light&>(*p.shape);
-  const Vector position = light.position, direction = light.spotDirection;
   glPushMatrix();
-  glTranslatef(p.position.x - position.x, p.position.y - position.y, p.position.z - position.z);
+  glTranslatef(p.position.x - light.position.x, p.position.y - light.position.y, p.position.z - light.position.z);
   drawFlare(light, now);
   glPopMatrix();
-  light.position = position;
-  light.spotDirection = direction;
 }
 
 }  // namespace
