@@ -1,0 +1,79 @@
+// The starter scene's effects as its script and mesh source set them up: rain and tumbling
+// objects as particle systems with shapes that exist, fur in each mode, and rain that fills to
+// its maximum and stays there on a 60 Hz clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tests/scenes/scene3d_fixture.h"
+
+namespace {
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream in(std::string(GDE_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class StarterEffectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    openSceneArchive({{"data\\kuppel.vxs", sourceFile("data/data/kuppel.vxs")}}, sourceFile("data/data/test.vx4.txt"));
+    loadScript(scene, "data\\kuppel.vxs", textures);
+  }
+  ParticleSystem& system(const char* name) {
+    for (auto& s : scene.content.particleSystems)
+      if (s->name == name) return *s;
+    ADD_FAILURE() << "no particle system " << name;
+    return *scene.content.particleSystems.at(0);
+  }
+  Mesh& mesh(const char* name) { return static_cast<Mesh&>(scene.findObject(name)); }
+
+  Scene3DStudio scene{"kuppel"};
+  RecordingTextures textures;
+};
+
+TEST_F(StarterEffectsTest, RainAndObjectsHaveMeshShapes) {
+  ASSERT_EQ(scene.content.particleSystems.size(), 2u);
+  for (const char* name : {"raining", "objects"}) {
+    ParticleSystem& s = system(name);
+    EXPECT_GT(s.maximum, 0) << name;
+    EXPECT_GT(s.generate, 0) << name;
+    ASSERT_GT(s.shapeCount, 0) << name;
+    for (int i = 0; i < s.shapeCount; ++i) EXPECT_EQ(s.shapes[std::size_t(i)]->type, kObjectMesh) << name;
+  }
+  EXPECT_EQ(system("objects").shapeCount, 3);
+}
+
+TEST_F(StarterEffectsTest, FurInEachMode) {
+  const struct {
+    const char* name;
+    bool scaleMode;
+  } furs[] = {{"MDhair", true}, {"Pelzball", false}};
+  for (const auto& f : furs) {
+    const Mesh& m = mesh(f.name);
+    EXPECT_EQ(m.type, kObjectFurMesh) << f.name;
+    EXPECT_EQ(m.furScale, f.scaleMode) << f.name;
+    EXPECT_NE(m.furTexture, kNoTexture) << f.name;
+    EXPECT_GT(m.minLayers, 0) << f.name;
+  }
+}
+
+TEST_F(StarterEffectsTest, RainFillsToItsMaximumAndStays) {
+  ParticleSystem& rain = system("raining");
+  CrtRandom random;
+  float now = 0;
+  int most = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    rain.update(now += 1.0f / 60, 1.0f / 60, random);
+    most = std::max(most, rain.liveCount);
+  }
+  EXPECT_EQ(most, rain.maximum);
+  EXPECT_GT(rain.liveCount, rain.maximum * 9 / 10);
+  EXPECT_EQ(rain.particles.size(), std::size_t(rain.maximum));
+}
+
+}  // namespace
