@@ -255,6 +255,36 @@ TEST(ParticleSystem, SameFramesGiveTheSameParticles) {
   }
 }
 
+// Settings no script should give still run: the records stay bounded and every count agrees.
+TEST(ParticleSystem, HostileSettingsStayBounded) {
+  const float inf = INFINITY;
+  const struct {
+    float generate, lifetime, lifetimevar, fadeintime;
+    int maximum;
+  } cases[] = {
+      {1e30f, 2, 0.5f, 0, 2147483647}, {inf, 2, 0.5f, 0, 1000}, {50, 0, 0, 0, 100},       {50, NAN, 0.5f, 1, 100},
+      {50, 2, inf, 0.5f, 100},         {50, 1, 1, 0, 100},      {50, -5, 0.5f, 0, 100},   {1e9f, 2, 0, 0, -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    Emitter e;
+    e.system.generate = c.generate;
+    e.system.lifetime = c.lifetime;
+    e.system.lifetimevar = c.lifetimevar;
+    e.system.fadeintime = c.fadeintime;
+    e.system.maximum = c.maximum;
+    float now = 0;
+    e.run(30, 0.1f, now);
+    int alive = 0;
+    for (const Particle& p : e.system.particles) alive += p.alive;
+    EXPECT_EQ(alive, e.system.liveCount) << c.generate << " " << c.lifetime;
+    EXPECT_LE(e.system.particles.size(), std::size_t(ParticleSystem::kMaxRecords));
+    for (const Particle& p : e.system.particles) {
+      const float a = particleAlpha(p.alpha);
+      EXPECT_TRUE(a >= 0 && a <= 1);
+    }
+  }
+}
+
 TEST(ParticleSystem, FatalErrors) {
   ParticleSystem empty;
   CrtRandom random;
