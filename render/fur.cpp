@@ -4,21 +4,23 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/float_convert.h"
 #include "render/mesh_draw.h"
 
+// Counted in 64 bits: layer counts from a script may lie anywhere in the 32-bit range.
 int furShellCount(const Mesh& mesh) {
   const float d = mesh.viewerDistance;
-  int n;
+  std::int64_t n;
   if (d < mesh.lodNear)
     n = mesh.maxLayers;
   else if (d > mesh.lodFar)
     n = mesh.minLayers;
   else  // lodNear == lodFar gives 0 / 0 here, which counts as no step above minLayers
-    n = mesh.minLayers +
-        truncToInt(float(mesh.maxLayers - mesh.minLayers) * (mesh.lodFar - d) / (mesh.lodFar - mesh.lodNear));
-  return std::min(n, kMaxFurShells);
+    n = std::int64_t(mesh.minLayers) +
+        truncToInt(float(std::int64_t(mesh.maxLayers) - mesh.minLayers) * (mesh.lodFar - d) / (mesh.lodFar - mesh.lodNear));
+  return int(std::min<std::int64_t>(n, kMaxFurShells));
 }
 
 namespace {

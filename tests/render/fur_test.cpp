@@ -18,7 +18,7 @@ TEST(FurShellCount, DropsWithDistance) {
   } cases[] = {
       {3, 30, 5, 30},     {3, 30, 600, 3},  {3, 30, 255, 16},  {3, 30, 10, 30}, {3, 30, 500, 3},
       {25, 25, 5, 25},    {25, 25, 300, 25}, {25, 25, 900, 25}, {0, 0, 5, 0},    {3, 30, NAN, 3},
-      {3, 2000000000, 5, kMaxFurShells},
+      {3, 2000000000, 5, kMaxFurShells}, {-2000000000, 2000000000, 250, kMaxFurShells}, {-5, -5, 5, -5},
   };
   for (const auto& c : cases) {
     Mesh mesh;
