@@ -98,6 +98,6 @@ for name in $fuzzers; do
     echo "$name found a fault; the input is in $artifacts" >&2
     exit 1
   fi
-  grep -E '^#[0-9]+ *DONE' "$log" || tail -n 1 "$log"
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log"
 done
 finish
