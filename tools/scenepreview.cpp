@@ -1,17 +1,11 @@
-// scenepreview: renders a 3D scene through one of its cameras at chosen times to PNG files,
-// without a timeline, to look at a model while making it.
-//
-//   scenepreview (SCRIPT | --scene NAME) [--camera N] [--at T[,T...]] [--size WxH] -o PATTERN
-//
-// SCRIPT is a scene script (".vxs"); --scene NAME takes a scene of the scene list instead. Files
-// are found as the player finds them: in the working directory first (run it in data/, the
-// archive's root, to see the sources there), then under ../commonData/, then in the archive
-// built into the program (compiled mesh files and textures; rebuild to take in changed
-// sources). --camera N picks the scene's N-th camera (default 1), --at the scene times in
-// seconds (default 0), --size the picture (default 640x480). In PATTERN, "{t}" stands for the
-// time; without it only one time can be asked for.
+// scenepreview: renders a 3D scene through one of its cameras at chosen times, without a
+// timeline, to look at a model or try a dance while making it: PNG files, one strip of frames
+// side by side, or a short video. At each time the figure can be posed from pose files (through
+// a sequence or between two keys, with a blend that may run over the times) and its limbs
+// stretched between their joints, as the timeline's figure functions do. Options: see
+// tools/scenepreview_options.cpp or --help.
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,91 +15,17 @@
 #include "app/gl_window.h"
 #include "app/scene_list.h"
 #include "capture/frame_grabber.h"
+#include "capture/output_file.h"
 #include "capture/png_writer.h"
+#include "core/report.h"
+#include "model/figure_motion.h"
 #include "pak/pak.h"
+#include "platform/video_encoder.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
+#include "tools/scenepreview_options.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: scenepreview (SCRIPT | --scene NAME) [--camera N] [--at T[,T...]] [--size WxH] -o PATTERN\n";
-
-constexpr const char* kHelp =
-    "Renders a 3D scene through one camera at chosen times to PNG files.\n"
-    "  SCRIPT           a scene script; its mesh file and textures are found in the working\n"
-    "                   directory first, then in the built-in archive\n"
-    "  --scene NAME     a scene of the scene list (data\\standard_scenes.vxs) instead\n"
-    "  --camera N       the scene's camera N, from 1 (default 1)\n"
-    "  --at T[,T...]    scene times in seconds (default 0)\n"
-    "  --size WxH       picture size, 16 to 8192 pixels each (default 640x480)\n"
-    "  -o PATTERN       output PNG; \"{t}\" in it stands for the time (needed for several times)\n";
-
-struct Options {
-  std::string script, scene, output;
-  int camera = 1;
-  std::vector<float> times;
-  int width = 640, height = 480;
-};
-
-bool parseNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && out == out && out > -1e9 && out < 1e9;
-}
-
-bool parseTimes(const std::string& text, std::vector<float>& times) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    double t = 0;
-    if (!parseNumber(text.substr(start, comma - start), t)) return false;
-    times.push_back(float(t));
-    start = comma + 1;
-  }
-  return !times.empty();
-}
-
-bool parseSize(const std::string& text, int& w, int& h) {
-  const std::size_t x = text.find('x');
-  double a = 0, b = 0;
-  if (x == std::string::npos || !parseNumber(text.substr(0, x), a) || !parseNumber(text.substr(x + 1), b)) return false;
-  if (a != int(a) || b != int(b) || a < 16 || b < 16 || a > 8192 || b > 8192) return false;
-  w = int(a);
-  h = int(b);
-  return true;
-}
-
-// "" when the options are usable, else what is wrong.
-std::string parseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    double n = 0;
-    if ((arg == "-o" || arg == "--scene" || arg == "--camera" || arg == "--at" || arg == "--size") && !hasValue)
-      return arg + " needs a value";
-    if (arg == "-o") o.output = argv[++i];
-    else if (arg == "--scene") o.scene = argv[++i];
-    else if (arg == "--camera") {
-      if (!parseNumber(argv[++i], n) || n != int(n) || n < 1) return "--camera takes a camera number from 1";
-      o.camera = int(n);
-    } else if (arg == "--at") {
-      if (!parseTimes(argv[++i], o.times)) return "--at takes times in seconds separated by commas, like 0,2.5";
-    } else if (arg == "--size") {
-      if (!parseSize(argv[++i], o.width, o.height)) return "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
-    } else if (arg[0] == '-' || !o.script.empty()) {
-      return "unexpected \"" + arg + "\"";
-    } else {
-      o.script = arg;
-    }
-  }
-  if (o.script.empty() == o.scene.empty()) return "give either a scene script or --scene NAME";
-  if (o.output.empty()) return "-o PATTERN is missing";
-  if (o.times.empty()) o.times.push_back(0);
-  if (o.times.size() > 1 && o.output.find("{t}") == std::string::npos)
-    return "several times need \"{t}\" in the output pattern";
-  return "";
-}
 
 std::string outputName(const std::string& pattern, float t) {
   char time[32];
@@ -116,7 +36,7 @@ std::string outputName(const std::string& pattern, float t) {
   return name;
 }
 
-Scene3DStudio& loadScene(Scene3DStudio& studio, const Options& o, TextureLookup& textures) {
+Scene3DStudio& loadScene(Scene3DStudio& studio, const PreviewOptions& o, TextureLookup& textures) {
   if (!o.scene.empty()) {
     studio.addScenes(kSceneListFile, textures);
     return studio.findScene(o.scene.c_str());
@@ -125,18 +45,104 @@ Scene3DStudio& loadScene(Scene3DStudio& studio, const Options& o, TextureLookup&
   return studio.findScene("preview");
 }
 
+// Poses the figure as the timeline would in one frame: every pose file, then every limb.
+void poseFigure(Scene3DStudio& scene, const PreviewOptions& o, float blend) {
+  for (const std::string& pose : o.poses) {
+    if (o.sequence.empty())
+      poseBetweenKeys(scene.animationCache, scene.content, scene.name(), pose.c_str(), o.firstKey, o.secondKey, blend);
+    else
+      poseAlongSequence(scene.animationCache, scene.content, scene.name(), o.sequence.c_str(), pose.c_str(), blend);
+  }
+  for (const PreviewLimb& limb : o.limbs)
+    orientateLimb(scene.findObject(limb.name.c_str()), scene.findObject(limb.joint1.c_str()),
+                  scene.findObject(limb.joint2.c_str()));
+}
+
+// Where the frames go. Strips and videos appear under their names only when complete.
+class FrameSink {
+ public:
+  explicit FrameSink(const PreviewOptions& o) : o_(o) {}
+
+  void open() {
+    if (!o_.strip.empty()) {
+      pending_ = PendingOutput(o_.strip);
+      strip_.assign(std::size_t(o_.width) * o_.times.size() * o_.height * 3, 0);
+    }
+    if (o_.video.empty()) return;
+    pending_ = PendingOutput(o_.video);
+    const std::string failure = encoder_.open(pending_.writePath(), o_.width, o_.height, o_.fps, "");
+    if (!failure.empty()) reportError("%s", failure.c_str());
+  }
+
+  // Frame `index` at time `t`; false when a PNG of its own could not be written.
+  bool add(std::size_t index, float t, const std::vector<unsigned char>& rgb) {
+    if (!o_.video.empty() && !encoder_.write(rgb.data())) reportError("ffmpeg stopped taking frames for %s", o_.video.c_str());
+    if (!o_.strip.empty()) copyIntoStrip(index, rgb);
+    if (o_.output.empty()) return true;
+    const std::string name = outputName(o_.output, t);
+    const std::string reason = writePng(name, rgb.data(), o_.width, o_.height);
+    if (!reason.empty()) return std::cerr << "scenepreview: " << name << ": " << reason << "\n", false;
+    std::cout << "wrote " << name << "\n";
+    return true;
+  }
+
+  // Finishes the strip or the video; false when it could not be written.
+  bool close() {
+    if (!o_.video.empty() && !encoder_.close()) return report(o_.video, "ffmpeg failed");
+    if (!o_.strip.empty()) {
+      const int width = o_.width * int(o_.times.size());
+      const std::string reason = writePng(pending_.writePath(), strip_.data(), width, o_.height);
+      if (!reason.empty()) return pending_.discard(), report(o_.strip, reason);
+    }
+    if (o_.strip.empty() && o_.video.empty()) return true;
+    const std::string reason = pending_.publish();
+    if (!reason.empty()) return report(pending_.path(), reason);
+    std::cout << "wrote " << pending_.path() << " (" << o_.times.size() << " frames)\n";
+    return true;
+  }
+
+  // After a fatal error: nothing half-written stays.
+  void abandon() {
+    encoder_.abandon();
+    pending_.discard();
+  }
+
+ private:
+  static bool report(const std::string& path, const std::string& reason) {
+    std::cerr << "scenepreview: " << path << ": " << reason << "\n";
+    return false;
+  }
+
+  void copyIntoStrip(std::size_t index, const std::vector<unsigned char>& rgb) {
+    const std::size_t row = std::size_t(o_.width) * 3, stripRow = row * o_.times.size();
+    for (int y = 0; y < o_.height; ++y)
+      std::copy_n(rgb.begin() + std::ptrdiff_t(row * y), row, strip_.begin() + std::ptrdiff_t(stripRow * y + row * index));
+  }
+
+  const PreviewOptions& o_;
+  platform::VideoEncoder encoder_;
+  PendingOutput pending_;
+  std::vector<unsigned char> strip_;
+};
+
+FrameSink* activeSink = nullptr;
+
+void abandonOutputs() {
+  if (activeSink) activeSink->abandon();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help") {
-      std::cout << kUsage << kHelp;
+      std::cout << kPreviewUsage << kPreviewHelp;
       return 0;
     }
-  Options o;
-  const std::string problem = parseOptions(argc, argv, o);
+  PreviewOptions o;
+  const std::string problem = parsePreviewOptions(argc, argv, o);
   if (!problem.empty()) {
-    std::cerr << "scenepreview: " << problem << "\n" << kUsage;
+    std::cerr << "scenepreview: " << problem << "\n" << kPreviewUsage;
     return 2;
   }
   Pak_open();
@@ -145,23 +151,28 @@ int main(int argc, char** argv) {
   Scene3DStudio studio("Scene3DStudio");
   ManagedTextures textures;
   Scene3DStudio& scene = loadScene(studio, o, textures);
+  FrameSink sink(o);
+  activeSink = &sink;
+  setFatalExitHook(abandonOutputs);
+  sink.open();
   RenderFrame frame;
   frame.width = o.width;
   frame.height = o.height;
   std::vector<unsigned char> rgb;
   int failures = 0;
-  for (float t : o.times) {
+  for (std::size_t i = 0; i < o.times.size(); ++i) {
+    const float t = o.times[i];
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!o.poses.empty() || !o.limbs.empty()) poseFigure(scene, o, o.blendAt(i));
     scene.currentViewerIndex = o.camera - 1;
     frame.demoTime = t;
     scene.render(t, frame);
     readBackBuffer(o.width, o.height, rgb);
-    const std::string name = outputName(o.output, t);
-    const std::string reason = writePng(name, rgb.data(), o.width, o.height);
-    if (reason.empty()) std::cout << "wrote " << name << "\n";
-    else std::cerr << "scenepreview: " << name << ": " << reason << "\n", ++failures;
+    failures += !sink.add(i, t, rgb);
   }
+  failures += !sink.close();
+  activeSink = nullptr;
   Pak_close();
   TextureManager::destroyInstance();
   GLWindow::destroy();
