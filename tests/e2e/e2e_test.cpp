@@ -117,6 +117,23 @@ TEST_F(EndToEnd, MissingEncoderFailsCleanly) {
   EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"}));
 }
 
+// The production's robot dancing in the rain under the flashing light: the same range captured
+// twice gives the same frames, byte for byte (bar 12 starts at 18.656 s, its second beat 0.424 s
+// later; frames a beat apart differ).
+TEST_F(EndToEnd, TheDanceInTheRainIsTheSameOnEveryCapture) {
+  const std::string capture = std::string(TAVO_CAPTURE) + " --fps 30 --start 18 --at 18.656,19.08 --frames ";
+  for (const char* frames : {"a", "b"}) ASSERT_EQ(run(capture + frames).exitCode, 0) << frames;
+  auto bytes = [&](const char* frames, const char* name) {
+    std::ifstream in(dir / frames / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* name : {"frame_000020.png", "frame_000032.png"}) {
+    EXPECT_GT(bytes("a", name).size(), 1000u) << name;
+    EXPECT_EQ(bytes("a", name), bytes("b", name)) << name;
+  }
+  EXPECT_NE(bytes("a", "frame_000020.png"), bytes("a", "frame_000032.png"));
+}
+
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
   writeProject(kShortProject);
   const ProcessResult r = run(TAVO);
