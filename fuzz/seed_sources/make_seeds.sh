@@ -11,7 +11,7 @@ out=corpus
 # Only the corpora made here are replaced; other targets keep theirs.
 rm -rf "$out"/{texture_generator,song_loader,lyric_timings,phoneme_table,project_loader,pak_reader}_fuzzer
 rm -rf "$out"/{texture_source,song_source,phoneme_source,project_source,texture_list,scene_list}_fuzzer
-rm -rf "$out"/{module_chain,disk_path,capture_options}_fuzzer
+rm -rf "$out"/{module_chain,disk_path,capture_options,scenepreview_options}_fuzzer
 rm -rf "$out"/{pose_reader,sequence_reader,pose_source,sequence_source}_fuzzer
 seed() { mkdir -p "$out/$1"; cat >"$out/$1/$2"; }
 arguments() { printf '%s\0' "$@"; }
@@ -71,3 +71,7 @@ arguments --frames dir --fps 10 --end 5 --wav out.wav | seed capture_options_fuz
 arguments --video out.mp4 --size 320x240 --start 1.5 | seed capture_options_fuzzer video
 arguments --frames dir --at 3.5,12 | seed capture_options_fuzzer at
 arguments --help | seed capture_options_fuzzer help
+arguments a.vxs --at 0,2.5 -o 'x_{t}.png' | seed scenepreview_options_fuzzer at
+arguments --scene kuppel --range 0:1.7 --fps 5 --pose 'data\test.va4' --sequence 'data\test.vt4' --blend 0:0.25 \
+  --limb MDArmLinks,DummySchulterLinks,DummyEllbogenLinks --strip s.png | seed scenepreview_options_fuzzer strip
+arguments --scene kuppel --range 0:2 --pose p.va4 --keys 0,1 --video v.mp4 --size 64x48 | seed scenepreview_options_fuzzer video
