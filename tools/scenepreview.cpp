@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!o.poses.empty() || !o.limbs.empty()) poseFigure(scene, o, o.blendAt(i));
     scene.currentViewerIndex = o.camera - 1;
+    // Particles advance by the time since the previous frame, so they fall over a range.
+    frame.frameDelta = i > 0 ? std::max(t - o.times[i - 1], 0.0f) : 0.0f;
     frame.demoTime = t;
     scene.render(t, frame);
     readBackBuffer(o.width, o.height, rgb);
