@@ -17,6 +17,7 @@ void checkAccepted(const PreviewOptions& o) {
   if (o.camera < 1 || !(o.fps >= 0.1 && o.fps <= 1000)) std::abort();
   if (o.width < 16 || o.width > 8192 || o.height < 16 || o.height > 8192) std::abort();
   if (o.times.empty() || o.times.size() > 10000 || (!o.strip.empty() && o.times.size() > 64)) std::abort();
+  if (!o.strip.empty() && double(o.times.size()) * o.width * o.height > 33554432) std::abort();
   if (!o.video.empty() && (o.width % 2 || o.height % 2)) std::abort();
   for (std::size_t i = 0; i < o.times.size(); ++i)
     if (!std::isfinite(o.times[i]) || !std::isfinite(o.blendAt(i))) std::abort();

@@ -28,7 +28,7 @@ const char* const kPreviewHelp =
     "                     stretch the mesh NAME between two joints after posing (\"orientate\")\n"
     "  --size WxH         picture size, 16 to 8192 pixels each (default 640x480)\n"
     "  -o PATTERN         PNG files; \"{t}\" in it stands for the time (needed for several times)\n"
-    "  --strip FILE       one PNG with the frames side by side (at most 64 frames)\n"
+    "  --strip FILE       one PNG with the frames side by side (at most 64 frames and 32 megapixels)\n"
     "  --video FILE       an MP4 video through ffmpeg (even width and height)\n"
     "Files are found as the player finds them: working directory first, then the archive.\n";
 
@@ -36,6 +36,9 @@ namespace {
 
 constexpr std::size_t kMaxFrames = 10000;
 constexpr std::size_t kMaxStripFrames = 64;
+constexpr double kMaxStripPixels = 33554432;  // kept in memory until written
+
+double stripPixels(const PreviewOptions& o) { return double(o.times.size()) * o.width * o.height; }
 
 bool parseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -135,7 +138,8 @@ std::string checkOutputs(const PreviewOptions& o) {
   if (outputs != 1) return "give one of -o PATTERN, --strip FILE or --video FILE";
   if (!o.output.empty() && o.times.size() > 1 && o.output.find("{t}") == std::string::npos)
     return "several times need \"{t}\" in the output pattern";
-  if (!o.strip.empty() && o.times.size() > kMaxStripFrames) return "a strip holds at most 64 frames";
+  if (!o.strip.empty() && (o.times.size() > kMaxStripFrames || stripPixels(o) > kMaxStripPixels))
+    return "a strip holds at most 64 frames and 33554432 pixels (64 frames of 640x480 fit)";
   if (!o.video.empty() && (o.width % 2 || o.height % 2)) return "a video needs an even width and height";
   return "";
 }

@@ -66,6 +66,7 @@ TEST(ScenePreviewTest, HelpAndUsageErrors) {
                           "a.vxs -o", "a.vxs b.vxs -o x.png", "a.vxs --range 2:1 --strip s.png",
       "a.vxs --at 1 --range 0:1 --strip s.png", "a.vxs --strip s.png --video v.mp4", "a.vxs --range 0:1",
       "a.vxs --range 0:100 --fps 1000 --video v.mp4", "a.vxs --range 0:10 --fps 10 --strip s.png",
+      "a.vxs --range 0:1 --fps 10 --size 4096x4096 --strip s.png",
       "a.vxs --fps 0 --strip s.png", "a.vxs --size 65x48 --video v.mp4", "a.vxs --sequence s.vt4 -o x.png",
       "a.vxs --pose p.va4 --sequence s.vt4 --keys 0,1 -o x.png", "a.vxs --pose p.va4 --blend 0:1:2 -o x.png",
       "a.vxs --pose p.va4 --keys 1 -o x.png", "a.vxs --limb a,b -o x.png", "a.vxs --limb a,b,c,d -o x.png"}) {
