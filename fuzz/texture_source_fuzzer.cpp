@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  const TextureCompileResult result = compileTextureSource(source, "fuzz.tex.txt");
+  const CompileResult result = compileTextureSource(source, "fuzz.tex.txt");
   if (!result.errors.empty()) {
     for (const std::string& e : result.errors)
       if (e.rfind("fuzz.tex.txt:", 0) != 0) std::abort();

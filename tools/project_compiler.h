@@ -36,10 +36,7 @@
 #include <string>
 #include <vector>
 
-struct CompileResult {
-  std::vector<unsigned char> bytes;
-  std::vector<std::string> errors;  // "FILE:LINE: message"
-};
+#include "tools/text_source.h"
 
 // `searchDirs` are looked in for files the source names (then the source's own folder).
 CompileResult compileProjectSource(const std::string& source, const std::string& fileName,

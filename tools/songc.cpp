@@ -17,17 +17,25 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: songc SOURCE -o OUTPUT [--timings FILE]\n";
   std::string source, output, timings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::cout << usage
+                << "Compiles a song source to the song file; --timings also writes when each sung phrase and\n"
+                   "word ends, for the timeline's lyrics statement. Errors are printed as FILE:LINE: message;\n"
+                   "the exit code is then 1.\n";
+      return 0;
+    }
     if (arg == "-o" && i + 1 < argc) output = argv[++i];
     else if (arg == "--timings" && i + 1 < argc) timings = argv[++i];
     else if (source.empty() && arg[0] != '-') source = arg;
     else source.clear(), output.clear(), i = argc;
   }
   if (source.empty() || output.empty()) {
-    std::cerr << "usage: songc SOURCE -o OUTPUT [--timings FILE]\n";
-    return 1;
+    std::cerr << usage;
+    return 2;
   }
   std::ifstream in(source, std::ios::binary);
   if (!in) {

@@ -64,26 +64,34 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
   std::string input, mask, output;
   int size = 256;
   bool tile = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    if (arg == "--help") {
+      std::cout << usage
+                << "Draws a texture source (*.txt) or a compiled description as a PNG; --mask takes the alpha\n"
+                   "from a second description, --size N (a power of two up to 2048, default 256), --tile shows\n"
+                   "two by two copies to check the seams.\n";
+      return 0;
+    }
     if (arg == "-o" && hasValue) output = argv[++i];
     else if (arg == "--mask" && hasValue) mask = argv[++i];
     else if (arg == "--size" && hasValue) size = std::atoi(argv[++i]);
     else if (arg == "--tile") tile = true;
     else if (input.empty() && arg[0] != '-') input = arg;
     else {
-      std::cerr << "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
-      return 1;
+      std::cerr << usage;
+      return 2;
     }
   }
   // the generator refuses other sizes, but the image would be allocated before it could say so
   if (input.empty() || output.empty() || size < 1 || size > TextureGenerator::kMaxSize) {
-    std::cerr << "usage: texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png\n";
-    return 1;
+    std::cerr << usage;
+    return 2;
   }
   TextureGenerator generator;
   std::vector<std::uint8_t> image, maskImage;

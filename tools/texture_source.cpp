@@ -45,7 +45,7 @@ class Compiler {
     operation(head, words);
   }
 
-  TextureCompileResult finish() {
+  CompileResult finish() {
     if (result_.errors.empty()) result_.bytes = writeTextureProgram(program_);
     return std::move(result_);
   }
@@ -103,12 +103,12 @@ class Compiler {
   int page_ = -1;
   bool seen_[kTexturePages] = {};
   TextureProgram program_{};
-  TextureCompileResult result_;
+  CompileResult result_;
 };
 
 }  // namespace
 
-TextureCompileResult compileTextureSource(const std::string& source, const std::string& fileName) {
+CompileResult compileTextureSource(const std::string& source, const std::string& fileName) {
   Compiler compiler(fileName);
   std::istringstream lines(source);
   std::string text;
@@ -129,7 +129,7 @@ bool loadTextureDescription(const std::string& path, std::vector<unsigned char>&
     bytes.assign(data.begin(), data.end());
     return true;
   }
-  TextureCompileResult result = compileTextureSource(data, path);
+  CompileResult result = compileTextureSource(data, path);
   errors = result.errors;
   bytes = std::move(result.bytes);
   return errors.empty();

@@ -17,12 +17,9 @@
 #include <string>
 #include <vector>
 
-struct TextureCompileResult {
-  std::vector<unsigned char> bytes;
-  std::vector<std::string> errors;  // "FILE:LINE: message"
-};
+#include "tools/text_source.h"
 
-TextureCompileResult compileTextureSource(const std::string& source, const std::string& fileName);
+CompileResult compileTextureSource(const std::string& source, const std::string& fileName);
 
 // Reads a description for the tools: a source ("*.txt") is compiled, anything else is taken as
 // the compiled image. Returns false with `errors` filled when it cannot be had.

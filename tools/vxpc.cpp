@@ -9,12 +9,20 @@
 #include "tools/project_compiler.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: vxpc SOURCE -o OUTPUT [-I DIR]...\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << usage
+              << "Compiles a project (timeline) source to the .vxp project file; files it names (timings)\n"
+                 "are looked for in each DIR, then beside the source. Errors are printed as FILE:LINE: message;\n"
+                 "the exit code is then 1.\n";
+    return 0;
+  }
   std::vector<std::string> searchDirs;
   for (int i = 4; i + 1 < argc; i += 2)
     if (std::string(argv[i]) == "-I") searchDirs.push_back(argv[i + 1]);
   if (argc < 4 || argc % 2 != 0 || std::string(argv[2]) != "-o" || searchDirs.size() != std::size_t(argc - 4) / 2) {
-    std::cerr << "usage: vxpc SOURCE -o OUTPUT [-I DIR]...\n";
-    return 1;
+    std::cerr << usage;
+    return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {

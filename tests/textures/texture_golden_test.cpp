@@ -244,7 +244,7 @@ TEST(TextureGolden, StarterLibrary) {
   std::vector<std::uint8_t> out(256 * 256 * 4);
   for (const auto& c : cases) {
     const std::string path = sourceDir() + "/tests/textures/golden/" + c.file;
-    const TextureCompileResult r = compileTextureSource(readFile(path), path);
+    const CompileResult r = compileTextureSource(readFile(path), path);
     ASSERT_TRUE(r.errors.empty()) << c.file;
     TextureGenerator g;
     ASSERT_EQ(g.generate(r.bytes.data(), r.bytes.size(), 256, 256, out.data()), "") << c.file;

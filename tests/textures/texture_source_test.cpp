@@ -37,20 +37,20 @@ TEST(TextureSource, ErrorsNameFileAndLine) {
       {"page 0\nsum to=6", "t.txt:2: sum: to names buffer 6, only 0 to 5 exist"},
   };
   for (const auto& c : cases) {
-    const TextureCompileResult r = compileTextureSource(c.source, "t.txt");
+    const CompileResult r = compileTextureSource(c.source, "t.txt");
     ASSERT_EQ(r.errors.size(), 1u) << c.source;
     EXPECT_EQ(r.errors[0], c.error);
     EXPECT_TRUE(r.bytes.empty());
   }
   std::string full = "page 0\n";
   for (int i = 0; i < 101; ++i) full += "fill // again\n";
-  const TextureCompileResult r = compileTextureSource(full, "t.txt");
+  const CompileResult r = compileTextureSource(full, "t.txt");
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0], "t.txt:102: page 0 holds more than 100 operations");
 }
 
 TEST(TextureSource, DefaultsAndOrderOfParameters) {
-  const TextureCompileResult r = compileTextureSource("page 2\n blur_h to=3 from=1\n", "t.txt");
+  const CompileResult r = compileTextureSource("page 2\n blur_h to=3 from=1\n", "t.txt");
   ASSERT_TRUE(r.errors.empty());
   TextureProgram program;
   ASSERT_EQ(readTextureProgram(r.bytes.data(), r.bytes.size(), program), "");
@@ -63,7 +63,7 @@ TEST(TextureSource, DefaultsAndOrderOfParameters) {
 
 TEST(TextureSource, WhiteCompilesToTheSharedLayout) {
   const std::string path = sourceDir() + "/data/data/white.tex.txt";
-  const TextureCompileResult r = compileTextureSource(readFile(path), path);
+  const CompileResult r = compileTextureSource(readFile(path), path);
   ASSERT_TRUE(r.errors.empty());
   EXPECT_EQ(r.bytes.size(), 22020u);
   EXPECT_EQ(r.bytes, whiteDescription());
@@ -75,7 +75,7 @@ TEST(TextureSource, ProductionTexturesRoundTripThroughTheLoader) {
   for (const auto& entry : std::filesystem::directory_iterator(sourceDir() + "/data/data")) {
     const std::string file = entry.path().filename().string();
     if (file.size() < 8 || file.compare(file.size() - 8, 8, ".tex.txt") != 0) continue;
-    const TextureCompileResult r = compileTextureSource(readFile(entry.path()), file);
+    const CompileResult r = compileTextureSource(readFile(entry.path()), file);
     ASSERT_TRUE(r.errors.empty()) << r.errors[0];
     files.push_back({"data\\" + file.substr(0, file.size() - 4), r.bytes});
   }
