@@ -1,10 +1,8 @@
 // End-to-end runs of the player and the capture program, headless. Each test works in a fresh
 // directory; a project file placed there overrides the archive's.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,14 +10,11 @@
 #include <set>
 #include <string>
 
+#include "tests/support/run_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProcessResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -31,17 +26,8 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  ProcessResult run(const std::string& command) const {
-    const std::string full = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                             command + " 2>&1";
-    ProcessResult r;
-    FILE* p = popen(full.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+  CommandOutcome run(const std::string& command) const {
+    return runCommand("cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + command);
   }
 
   // Compiles a project source into the working directory as "Moonshale.vxp".
@@ -74,7 +60,7 @@ const char* kShortProject =
     "    mask 7\n";
 
 TEST_F(EndToEnd, CaptureWritesOneFramePerStepIncludingTheEnd) {
-  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --end 2");
+  const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --end 2");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(countFrames("frames"), 21u);
   EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000020.png"));
@@ -82,7 +68,7 @@ TEST_F(EndToEnd, CaptureWritesOneFramePerStepIncludingTheEnd) {
 
 TEST_F(EndToEnd, CaptureAtWritesOnlyTheNearestFrames) {
   fs::create_directories(dir / "frames");
-  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --at 0.52,1.0");
+  const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --frames frames --fps 10 --at 0.52,1.0");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(countFrames("frames"), 2u);
   EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000005.png"));
@@ -91,7 +77,7 @@ TEST_F(EndToEnd, CaptureAtWritesOnlyTheNearestFrames) {
 
 TEST_F(EndToEnd, CaptureStopsAtTheProjectEndAndWritesAVideo) {
   writeProject(kShortProject);
-  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --video out.mp4 --fps 10");
+  const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --video out.mp4 --fps 10");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("11 frames"), std::string::npos) << r.output;
   ASSERT_TRUE(fs::exists(dir / "out.mp4"));
@@ -101,7 +87,7 @@ TEST_F(EndToEnd, CaptureStopsAtTheProjectEndAndWritesAVideo) {
 TEST_F(EndToEnd, VideoTakesEveryFrameWhileFramesTakeOnlyTheChosenOnes) {
   writeProject(kShortProject);
   fs::create_directories(dir / "frames");
-  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --video v.mp4 --frames frames --fps 10 --at 0.5");
+  const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --video v.mp4 --frames frames --fps 10 --at 0.5");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("11 frames"), std::string::npos) << r.output;
   EXPECT_EQ(countFrames("frames"), 1u);
@@ -110,7 +96,7 @@ TEST_F(EndToEnd, VideoTakesEveryFrameWhileFramesTakeOnlyTheChosenOnes) {
 
 TEST_F(EndToEnd, MissingEncoderFailsCleanly) {
   writeProject(kShortProject);
-  const ProcessResult r = run(std::string("PATH=/nonexistent ") + TAVO_CAPTURE + " --video v.mp4 --fps 10");
+  const CommandOutcome r = run(std::string("PATH=/nonexistent ") + TAVO_CAPTURE + " --video v.mp4 --fps 10");
   EXPECT_EQ(r.exitCode, 255) << r.output;
   EXPECT_NE(r.output.find("Error: ffmpeg stopped taking frames for v.mp4"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "v.mp4"));
@@ -136,19 +122,19 @@ TEST_F(EndToEnd, TheDanceInTheRainIsTheSameOnEveryCapture) {
 
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
   writeProject(kShortProject);
-  const ProcessResult r = run(TAVO);
+  const CommandOutcome r = run(TAVO);
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST_F(EndToEnd, BadProjectsEndBothProgramsWithTheirMessage) {
   std::ofstream(dir / "Moonshale.vxp") << "1.1\r\n";
   for (const std::string program : {TAVO, TAVO_CAPTURE}) {
-    const ProcessResult r = run(program);
+    const CommandOutcome r = run(program);
     EXPECT_EQ(r.exitCode, 255) << program;
     EXPECT_NE(r.output.find("Error: Wrong file version. Must be 1.10"), std::string::npos) << r.output;
   }
   std::ofstream(dir / "Moonshale.vxp") << "1.10\r\n\r\n";
-  const ProcessResult truncated = run(TAVO_CAPTURE);
+  const CommandOutcome truncated = run(TAVO_CAPTURE);
   EXPECT_EQ(truncated.exitCode, 255);
   EXPECT_NE(truncated.output.find("in project file Moonshale.vxp at byte 8 (file is truncated)"), std::string::npos)
       << truncated.output;
@@ -190,7 +176,7 @@ TEST_F(EndToEnd, CaptureRejectsBadOptions) {
       {"--start 10 --end 5", "--end must be later than --start"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = run(std::string(TAVO_CAPTURE) + " " + c.args);
+    const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " " + c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(std::string("tavo-capture: ") + c.message), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage: tavo-capture"), std::string::npos) << c.args;
@@ -200,7 +186,7 @@ TEST_F(EndToEnd, CaptureRejectsBadOptions) {
 }
 
 TEST_F(EndToEnd, CaptureSaysWhatItWrote) {
-  const ProcessResult r = run(std::string(TAVO_CAPTURE) + " --wav out.wav --fps 10 --end 2");
+  const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --wav out.wav --fps 10 --end 2");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output, "tavo-capture: wrote out.wav: 2.10 s of sound\n");
 }
@@ -221,7 +207,7 @@ TEST_F(EndToEnd, OutputsThatCannotBeWrittenFailAndLeaveNothingBehind) {
       {"--frames frames --fps 10", "Cannot write frame frames/frame_000000.png: File too large"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = run(std::string("ulimit -f 1; ") + TAVO_CAPTURE + " " + c.command);
+    const CommandOutcome r = run(std::string("ulimit -f 1; ") + TAVO_CAPTURE + " " + c.command);
     EXPECT_EQ(r.exitCode, 255) << c.command;
     EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("libpng"), std::string::npos) << r.output;
@@ -235,10 +221,10 @@ TEST_F(EndToEnd, OutputsThatCannotBeWrittenFailAndLeaveNothingBehind) {
 // even a killed capture leaves only a temporary file.
 TEST_F(EndToEnd, SignalsStopTheCaptureAndRemoveUnfinishedOutputs) {
   const std::string capture = std::string(TAVO_CAPTURE) + " --video out.mp4 --wav out.wav & pid=$!; sleep 2; ";
-  const ProcessResult term = run(capture + "kill -TERM $pid; wait $pid; echo status=$?");
+  const CommandOutcome term = run(capture + "kill -TERM $pid; wait $pid; echo status=$?");
   EXPECT_NE(term.output.find("status=143"), std::string::npos) << term.output;
   EXPECT_TRUE(onlyThese({}));
-  const ProcessResult killed = run(capture + "kill -KILL $pid; wait $pid; echo status=$?");
+  const CommandOutcome killed = run(capture + "kill -KILL $pid; wait $pid; echo status=$?");
   EXPECT_NE(killed.output.find("status=137"), std::string::npos) << killed.output;
   EXPECT_FALSE(fs::exists(dir / "out.mp4"));
   EXPECT_FALSE(fs::exists(dir / "out.wav"));

@@ -3,14 +3,13 @@
 // and a video, the same frames on every run, and fatal scene errors that write nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mesh_source.h"
 #include "tools/pose_source.h"
@@ -20,20 +19,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using Outcome = CommandOutcome;
 
-Outcome preview(const std::string& arguments) {
-  Outcome r;
-  FILE* p = popen((std::string(SCENEPREVIEW) + " " + arguments + " 2>&1").c_str(), "r");
-  char buffer[256];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Outcome preview(const std::string& arguments) { return runCommand(std::string(SCENEPREVIEW) + " " + arguments); }
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
