@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "fuzz/argument_list.h"
 #include "tools/scenepreview_options.h"
 
 namespace {
@@ -28,22 +28,9 @@ void checkAccepted(const PreviewOptions& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args{"scenepreview"};
-  std::string current;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i]) {
-      current += char(data[i]);
-      continue;
-    }
-    args.push_back(current);
-    current.clear();
-  }
-  if (!current.empty()) args.push_back(current);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList args("scenepreview", data, size);
 
   PreviewOptions options;
-  if (parsePreviewOptions(int(args.size()), argv.data(), options).empty()) checkAccepted(options);
+  if (parsePreviewOptions(args.argc(), args.argv(), options).empty()) checkAccepted(options);
   return 0;
 }
