@@ -1,4 +1,3 @@
 # sing: sings words with a phoneme table into a WAV file, to audition lyrics and phoneme designs.
-add_executable(sing ${CMAKE_CURRENT_LIST_DIR}/sing.cpp ${CMAKE_CURRENT_LIST_DIR}/phoneme_source.cpp
-  ${CMAKE_SOURCE_DIR}/capture/wav_writer.cpp ${CMAKE_SOURCE_DIR}/capture/output_file.cpp)
-target_link_libraries(sing PRIVATE gde_pak_image)
+add_executable(sing ${CMAKE_CURRENT_LIST_DIR}/sing.cpp ${CMAKE_CURRENT_LIST_DIR}/phoneme_source.cpp)
+target_link_libraries(sing PRIVATE gde_pak_image gde_file_output)

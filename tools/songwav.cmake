@@ -1,4 +1,3 @@
 # songwav: the archive's song rendered offline to a WAV file.
-add_executable(songwav ${CMAKE_CURRENT_LIST_DIR}/songwav.cpp ${CMAKE_SOURCE_DIR}/capture/wav_writer.cpp
-  ${CMAKE_SOURCE_DIR}/capture/output_file.cpp)
-target_link_libraries(songwav PRIVATE gde_platform gde_pak_image)
+add_executable(songwav ${CMAKE_CURRENT_LIST_DIR}/songwav.cpp)
+target_link_libraries(songwav PRIVATE gde_platform gde_pak_image gde_file_output)
