@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Writes the 3D part of the timeline (data/Moonshale.vxp.txt) from the song's map.
+
+Everything from the line starting with "# === 3D scene" to the end of the timeline is
+replaced: the camera cuts, the robot's dance, the limbs stretched between its joints, the
+mouth keyed to the sung phrases, the flash on the beat, the wind in the hair and the tumbling
+objects. The mouth follows the phrase timings the song compiler writes (test.sim.timings in
+a build's pak/ folder), so that it opens on each sung word.
+
+    python3 scripts/make_scene_block.py build-prod/pak/test.sim.timings data/Moonshale.vxp.txt
+"""
+import sys
+
+MARKER = '# === 3D scene'
+BAR = 1.696  # 32 ticks of 53 ms
+BEAT = BAR / 4
+SCENE = '    scene "kuppel"\n'
+
+# Camera cuts on bar lines: (first bar, camera), each holding until the next; 99 is the end.
+# 1 wide sweep, 2 close on the face, 3 low street, 4 overhead, 5 side, 6 slow orbit.
+CUTS = [(2, 4), (5, 6),                                              # intro
+        (9, 1), (11, 2), (13, 3), (15, 2), (17, 5), (19, 2), (21, 3), (23, 2),  # verse 1
+        (25, 2), (27, 1), (29, 4), (31, 2),                          # chorus 1
+        (33, 6), (35, 3),                                            # interlude
+        (37, 5), (39, 2), (41, 3), (43, 2), (45, 4), (47, 2), (49, 6), (51, 2),  # verse 2
+        (53, 2), (55, 1), (57, 5), (59, 2),                          # chorus 2
+        (61, 6), (65, 2),                                            # bridge, half time
+        (69, 4), (71, 3),                                            # break
+        (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 4),        # last chorus
+        (85, 6), (89, 3), (91, 2), (93, 1),                          # outro
+        (96, 1), (99, 0)]                                            # final chord
+
+# The dance: (first bar, bars, sequence). Four-bar sequences start and end on the same key, so
+# parts follow each other without a jump; the bridge plays the step-touch at half time.
+DANCE = [(5, 4, 'test')] + [(b, 4, 'test') for b in (9, 13, 17, 21)] + [(25, 4, 'wave'), (29, 4, 'wave')] + \
+        [(33, 4, 'test')] + [(b, 4, 'test') for b in (37, 41, 45, 49)] + [(53, 4, 'wave'), (57, 4, 'wave')] + \
+        [(61, 8, 'test'), (69, 4, 'test')] + [(b, 4, 'wave') for b in (73, 77, 81)] + \
+        [(85, 4, 'test'), (89, 4, 'test'), (93, 4, 'test')]
+TADA_BARS = (32, 60, 84, 96)  # the ta-da at the end of each chorus and on the final chord
+CHORUSES = [(25, 8), (53, 8), (73, 12)]
+FLASH_BLOCKS = [9, 13, 17, 21, 37, 41, 45, 49, 53, 57, 73, 77, 81]  # four bars each
+LIMBS = [('MDBody', 'DummyHals', 'DummyBody'),
+         ('MDBeinLinks', 'DummyHuefteLinks', 'DummyKnieLinks'),
+         ('MDBeinRechts', 'DummyHuefteRechts', 'DummyKnieRechts'),
+         ('MDUnterschenkelLinks', 'DummyKnieLinks', 'DummyFussLinks'),
+         ('MDUnterschenkelRechts', 'DummyKnieRechts', 'DummyFussRechts'),
+         ('MDArmLinks', 'DummySchulterLinks', 'DummyEllbogenLinks'),
+         ('MDArmRechts', 'DummySchulterRechts', 'DummyEllbogenRechts'),
+         ('MDUnterarmLinks', 'DummyEllbogenLinks', 'DummyHandLinks'),
+         ('MDUnterarmRechts', 'DummyEllbogenRechts', 'DummyHandRechts')]
+MOUTH_SHUT = (0.25, 0.04, 0.03)
+MOUTH_OPEN = (1.0, 0.45, 0.2)
+
+
+def keys(points):
+    return 'linear ' + ' '.join(f'{r:.5f}->{v:.3g}' for r, v in points)
+
+
+def script(environment, command, params):
+    out = '  Scene3DStudio.executeScript\n' + SCENE + f'    environment "{environment}"\n    command "{command}"\n'
+    for i in range(5):
+        out += f'    "parameter {i + 1}" {params[i] if i < len(params) else 0}\n'
+    return out
+
+
+def cameras():
+    out = ''
+    for (bar, cam), (end, _) in zip(CUTS, CUTS[1:]):
+        out += f'part at {bar}:1 for {end - bar} bars priority -94\n  Scene3DStudio.animate\n' + SCENE
+        out += f'    whichCamera {cam}\n    opacity 1\n'
+        out += ''.join(f'    {n} 0\n' for n in ('positionX', 'positionY', 'positionZ', 'targetX', 'targetY', 'targetZ'))
+    return out
+
+
+def sequence(seq, anim):
+    return ('  Scene3DStudio.animateSequence\n' + SCENE + f'    timefile "data\\{seq}.vt4"\n    animfile "data\\{anim}.va4"\n'
+            '    blend linear 0->0 1->1 range 0 1\n')
+
+
+def global_keys(anim, first, second, blend):
+    return ('  Scene3DStudio.animateGlobal\n' + SCENE + f'    "animation file" "data\\{anim}.va4"\n'
+            f'    "first key" {first}\n    "second key" {second}\n    blend {blend}\n')
+
+
+def dance():
+    out = ''
+    for bar, bars, seq in DANCE:
+        out += f'part at {bar}:1 for {bars} bars priority -97\n' + sequence(seq, 'test') + sequence(seq, 'test_arm')
+    for bar in TADA_BARS:
+        out += f'part at {bar}:1 for 2 beats priority -96\n' + sequence('tada', 'test') + sequence('tada', 'test_arm')
+        hold = '3 bars' if bar == 96 else '2 beats'
+        blend = 'linear 0->0 0.08->1 0.16->0 range 0 1' if bar == 96 else 'linear 0->0 0.5->1 1->0 range 0 1'
+        out += f'part at {bar}:3 for {hold} priority -96\n'
+        out += global_keys('test', 8, 11, blend) + global_keys('test_arm', 8, 11, blend)
+    out += 'part at 2:1 for 97 bars priority -95\n'
+    for name, a, b in LIMBS:
+        out += '  Scene3DStudio.orientate\n' + SCENE + f'    name "{name}"\n    parent1 "{a}"\n    parent2 "{b}"\n'
+    return out
+
+
+def read_phrases(path):
+    phrases = []
+    with open(path) as f:
+        for line in f:
+            fields = line.split(maxsplit=3)
+            if len(fields) < 3 or not fields[2].startswith('words='):
+                continue
+            ends = [float(w) for w in fields[2][6:].split(',') if w]
+            phrases.append((float(fields[0]), float(fields[1]), ends))
+    return phrases
+
+
+def mouth(phrases):
+    # Each word opens the mouth at its start, holds it and shuts it briefly before the next.
+    out = ''
+    for start, end, ends in phrases:
+        t0, length = start - 0.1, end - start + 0.3
+        rel = lambda t: min(1.0, max(0.0, (t - t0) / length))
+        level = [(0, 0.0)]
+        begin = start
+        for e in ends:
+            word = max(0.06, e - begin)
+            level += [(rel(begin), 0.0), (rel(begin + min(0.06, word / 3)), 1.0), (rel(e - word / 4), 0.7), (rel(e), 0.1)]
+            begin = e
+        level.append((1, 0.0))
+        level = [p for i, p in enumerate(level) if i == 0 or p[0] > level[i - 1][0]]
+        colour = [keys([(r, s + (o - s) * v) for r, v in level]) + ' range 0 1' for s, o in zip(MOUTH_SHUT, MOUTH_OPEN)]
+        out += f'part at {t0:.3f} for {length:.3f} priority -95\n' + script('mesh mdmund', 'diffuse', colour + [1])
+    return out
+
+
+def flash():
+    # Every beat strikes, harder on 1 and 3, and dies within half a beat; four bars a part.
+    points = []
+    for beat in range(16):
+        r = beat / 16
+        points += [(r, 3 if beat % 2 == 0 else 1.8), (r + 0.028125, 0.1), (r + 0.059375, 0.1)]
+    out = ''
+    for bar in FLASH_BLOCKS:
+        out += f'part at {bar}:1 for 4 bars priority -95\n' + script('light flash', 'lum', [keys(points) + ' range 0 4'])
+    return out
+
+
+def objects():
+    # The tumbling objects are emitted only in the choruses; those in the air fly on.
+    length = 97 * BAR
+    points = [(0, 0)]
+    for bar, bars in CHORUSES:
+        a, b = (bar - 2) * BAR / length, (bar - 2 + bars) * BAR / length
+        points += [(a, 0), (a + 0.001, 0.8), (b - 0.001, 0.8), (b, 0)]
+    points.append((1, 0))
+    return 'part at 2:1 for 97 bars priority -95\n' + script('particle objects', 'generate', [keys(points) + ' range 0 2'])
+
+
+def wind():
+    # Two gusts a bar over the whole show, in the hair and in the loudspeaker's fur ball.
+    cycles = 97 * 2
+    return ('part at 2:1 for 97 bars priority -95\n' +
+            script('mesh mdhair', 'wind', [f'sine {cycles} 25 5 0 range -60 60', 0, f'sine {cycles} 10 8 90 range -60 60']) +
+            script('mesh pelzball', 'wind', [f'sine {cycles} 0.3 0.1 0 range -1 1', -0.2, f'sine {cycles} 0.2 0 90 range -1 1']))
+
+
+HOST = '''# === 3D scene "kuppel" (written by scripts/make_scene_block.py: edit the script, not this block) ===
+# The dome over the street in 3D from the intro to the final chord, drawn through "animate" under
+# the 2D layer (priority -94: over the flat backdrops, under the lamp glows, the rain streaks and
+# the karaoke lines). The camera cuts on bar lines, every two bars where the voice sings. The
+# joints are posed first (-97, -96), the limbs stretched and the scripts run at -95, then the
+# scene is drawn (-94).
+part at 9:1 for 24 bars priority -96
+  SceneHelper.drawBitmap
+    bitmapName "data\\sky"
+    x -1
+    y -1
+    width 2
+    height 2
+    randomRange 0
+    randomPercentage 0
+    opacity 1
+    mode 0
+part at 9:1 for 16 bars priority -95
+''' + script('mesh kuppel', 'opacity', ['linear 0->0.1 1->0.35 range 0 1']) + '''part at 25:1 for 8 bars priority -95
+''' + script('light flash', 'lum', ['sine 32 0.5 0.5 90 range 0 1']) + \
+    script('viewer camera02', 'fov', ['linear 0->75 1->40 range 10 120'])
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit('usage: make_scene_block.py TIMINGS TIMELINE')
+    with open(sys.argv[2]) as f:
+        text = f.read()
+    at = text.find(MARKER)
+    if at < 0:
+        sys.exit(f'{sys.argv[2]}: no line starting with "{MARKER}"')
+    block = HOST + cameras() + dance() + mouth(read_phrases(sys.argv[1])) + flash() + objects() + wind()
+    with open(sys.argv[2], 'w') as f:
+        f.write(text[:at] + block + '# === end of the 3D scene block ' + '=' * 63 + '\n')
+
+
+if __name__ == '__main__':
+    main()
