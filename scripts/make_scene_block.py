@@ -27,7 +27,7 @@ CUTS = [(2, 4), (5, 6),                                              # intro
         (61, 6), (65, 2),                                            # bridge, half time
         (69, 4), (71, 3),                                            # break
         (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 4),        # last chorus
-        (85, 6), (89, 3), (91, 2), (93, 1),                          # outro
+        (85, 6), (89, 3), (91, 5), (93, 1),                          # outro
         (96, 1), (99, 0)]                                            # final chord
 
 # The dance: (first bar, bars, sequence). Four-bar sequences start and end on the same key, so
@@ -143,13 +143,26 @@ def flash():
 
 def objects():
     # The tumbling objects are emitted only in the choruses; those in the air fly on.
+    return 'part at 2:1 for 97 bars priority -95\n' + script('particle objects', 'generate', [show_keys(CHORUSES, 0, 0.8) + ' range 0 2'])
+
+
+def show_keys(sections, off, on):
+    # Keys over one part from bar 2 to the end: `off` outside the sections, `on` inside them (or
+    # a ramp from `off` to `on` when `on` is a pair), stepping on their bar lines.
     length = 97 * BAR
-    points = [(0, 0)]
-    for bar, bars in CHORUSES:
+    points = [(0, off)]
+    for bar, bars in sections:
         a, b = (bar - 2) * BAR / length, (bar - 2 + bars) * BAR / length
-        points += [(a, 0), (a + 0.001, 0.8), (b - 0.001, 0.8), (b, 0)]
-    points.append((1, 0))
-    return 'part at 2:1 for 97 bars priority -95\n' + script('particle objects', 'generate', [keys(points) + ' range 0 2'])
+        first, last = on if isinstance(on, tuple) else (on, on)
+        points += [(a, off), (a + 0.001, first), (b - 0.001, last), (b, off)]
+    points.append((1, off))
+    return keys(points)
+
+
+def zoom():
+    # The close camera slowly zooms in through each chorus and is back at its width after it,
+    # never so far that the robot's head leaves the frame.
+    return 'part at 2:1 for 97 bars priority -95\n' + script('viewer camera02', 'fov', [show_keys(CHORUSES, 75, (75, 55)) + ' range 10 120'])
 
 
 def wind():
@@ -179,8 +192,7 @@ part at 9:1 for 24 bars priority -96
     mode 0
 part at 9:1 for 16 bars priority -95
 ''' + script('mesh kuppel', 'opacity', ['linear 0->0.1 1->0.35 range 0 1']) + '''part at 25:1 for 8 bars priority -95
-''' + script('light flash', 'lum', ['sine 32 0.5 0.5 90 range 0 1']) + \
-    script('viewer camera02', 'fov', ['linear 0->75 1->40 range 10 120'])
+''' + script('light flash', 'lum', ['sine 32 0.5 0.5 90 range 0 1'])
 
 
 def main():
@@ -191,7 +203,7 @@ def main():
     at = text.find(MARKER)
     if at < 0:
         sys.exit(f'{sys.argv[2]}: no line starting with "{MARKER}"')
-    block = HOST + cameras() + dance() + mouth(read_phrases(sys.argv[1])) + flash() + objects() + wind()
+    block = HOST + cameras() + dance() + mouth(read_phrases(sys.argv[1])) + flash() + objects() + zoom() + wind()
     with open(sys.argv[2], 'w') as f:
         f.write(text[:at] + block + '# === end of the 3D scene block ' + '=' * 63 + '\n')
 
