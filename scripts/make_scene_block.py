@@ -9,12 +9,14 @@ a build's pak/ folder), so that it opens on each sung word.
 
     python3 scripts/make_scene_block.py build-prod/pak/test.sim.timings data/Moonshale.vxp.txt
 """
+import re
 import sys
 
 MARKER = '# === 3D scene'
 BAR = 1.696  # 32 ticks of 53 ms
 BEAT = BAR / 4
 SCENE = '    scene "kuppel"\n'
+MAX_PARTS = 13  # the engine's 16 at once, less three for the karaoke lines
 
 # Camera cuts on bar lines: (first bar, camera), each holding until the next; 99 is the end.
 # 1 wide sweep, 2 close on the face, 3 low street, 4 overhead, 5 side, 6 slow orbit.
@@ -38,7 +40,7 @@ DANCE = [(5, 4, 'test')] + [(b, 4, 'test') for b in (9, 13, 17, 21)] + [(25, 4, 
         [(85, 4, 'test'), (89, 4, 'test'), (93, 4, 'test')]
 TADA_BARS = (32, 60, 84, 96)  # the ta-da at the end of each chorus and on the final chord
 CHORUSES = [(25, 8), (53, 8), (73, 12)]
-FLASH_BLOCKS = [9, 13, 17, 21, 37, 41, 45, 49, 53, 57, 73, 77, 81]  # four bars each
+FLASH_SECTIONS = [(9, 24), (37, 24), (73, 12)]  # verses and choruses
 LIMBS = [('MDBody', 'DummyHals', 'DummyBody'),
          ('MDBeinLinks', 'DummyHuefteLinks', 'DummyKnieLinks'),
          ('MDBeinRechts', 'DummyHuefteRechts', 'DummyKnieRechts'),
@@ -63,10 +65,25 @@ def script(environment, command, params):
     return out
 
 
+def flash(bars):
+    # Every beat strikes, harder on 1 and 3, and dies within half a beat.
+    points = []
+    for beat in range(4 * bars):
+        r = beat / (4 * bars)
+        points += [(r, 3 if beat % 2 == 0 else 1.8), (r + 0.45 / (4 * bars), 0.1), (r + 0.95 / (4 * bars), 0.1)]
+    return script('light flash', 'lum', [keys(points) + ' range 0 4'])
+
+
+def flashing(bar):
+    return any(first <= bar < first + bars for first, bars in FLASH_SECTIONS)
+
+
 def cameras():
     out = ''
     for (bar, cam), (end, _) in zip(CUTS, CUTS[1:]):
-        out += f'part at {bar}:1 for {end - bar} bars priority -94\n  Scene3DStudio.animate\n' + SCENE
+        out += f'part at {bar}:1 for {end - bar} bars priority -94\n'
+        out += flash(end - bar) if flashing(bar) else script('light flash', 'lum', [0.4])
+        out += '  Scene3DStudio.animate\n' + SCENE
         out += f'    whichCamera {cam}\n    opacity 1\n'
         out += ''.join(f'    {n} 0\n' for n in ('positionX', 'positionY', 'positionZ', 'targetX', 'targetY', 'targetZ'))
     return out
@@ -92,7 +109,11 @@ def dance():
         blend = 'linear 0->0 0.08->1 0.16->0 range 0 1' if bar == 96 else 'linear 0->0 0.5->1 1->0 range 0 1'
         out += f'part at {bar}:3 for {hold} priority -96\n'
         out += global_keys('test', 8, 11, blend) + global_keys('test_arm', 8, 11, blend)
-    out += 'part at 2:1 for 97 bars priority -95\n'
+    return out
+
+
+def limbs():
+    out = ''
     for name, a, b in LIMBS:
         out += '  Scene3DStudio.orientate\n' + SCENE + f'    name "{name}"\n    parent1 "{a}"\n    parent2 "{b}"\n'
     return out
@@ -129,21 +150,9 @@ def mouth(phrases):
     return out
 
 
-def flash():
-    # Every beat strikes, harder on 1 and 3, and dies within half a beat; four bars a part.
-    points = []
-    for beat in range(16):
-        r = beat / 16
-        points += [(r, 3 if beat % 2 == 0 else 1.8), (r + 0.028125, 0.1), (r + 0.059375, 0.1)]
-    out = ''
-    for bar in FLASH_BLOCKS:
-        out += f'part at {bar}:1 for 4 bars priority -95\n' + script('light flash', 'lum', [keys(points) + ' range 0 4'])
-    return out
-
-
 def objects():
     # The tumbling objects are emitted only in the choruses; those in the air fly on.
-    return 'part at 2:1 for 97 bars priority -95\n' + script('particle objects', 'generate', [show_keys(CHORUSES, 0, 0.8) + ' range 0 2'])
+    return script('particle objects', 'generate', [show_keys(CHORUSES, 0, 0.8) + ' range 0 2'])
 
 
 def show_keys(sections, off, on):
@@ -162,14 +171,26 @@ def show_keys(sections, off, on):
 def zoom():
     # The close camera slowly zooms in through each chorus and is back at its width after it,
     # never so far that the robot's head leaves the frame.
-    return 'part at 2:1 for 97 bars priority -95\n' + script('viewer camera02', 'fov', [show_keys(CHORUSES, 75, (75, 55)) + ' range 10 120'])
+    return script('viewer camera02', 'fov', [show_keys(CHORUSES, 75, (75, 55)) + ' range 10 120'])
+
+
+def dome():
+    # The dome clears up through verse 1 and stays clear.
+    a, b = 7 / 97, 23 / 97  # bars 9 and 25 in the part from bar 2
+    return script('mesh kuppel', 'opacity', [keys([(0, 0.25), (a, 0.25), (a + 0.001, 0.1), (b, 0.35), (1, 0.35)]) + ' range 0 1'])
+
+
+def all_through():
+    # One part from bar 2 to the end: the mouth held shut (the phrases open it later in the same
+    # frame), the limbs stretched between the posed joints, and the settings that change slowly.
+    shut = script('mesh mdmund', 'diffuse', list(MOUTH_SHUT) + [1])
+    return 'part at 2:1 for 97 bars priority -95\n' + shut + limbs() + dome() + objects() + zoom() + wind()
 
 
 def wind():
     # Two gusts a bar over the whole show, in the hair and in the loudspeaker's fur ball.
     cycles = 97 * 2
-    return ('part at 2:1 for 97 bars priority -95\n' +
-            script('mesh mdhair', 'wind', [f'sine {cycles} 25 5 0 range -60 60', 0, f'sine {cycles} 10 8 90 range -60 60']) +
+    return (script('mesh mdhair', 'wind', [f'sine {cycles} 25 5 0 range -60 60', 0, f'sine {cycles} 10 8 90 range -60 60']) +
             script('mesh pelzball', 'wind', [f'sine {cycles} 0.3 0.1 0 range -1 1', -0.2, f'sine {cycles} 0.2 0 90 range -1 1']))
 
 
@@ -178,7 +199,9 @@ HOST = '''# === 3D scene "kuppel" (written by scripts/make_scene_block.py: edit 
 # the 2D layer (priority -94: over the flat backdrops, under the lamp glows, the rain streaks and
 # the karaoke lines). The camera cuts on bar lines, every two bars where the voice sings. The
 # joints are posed first (-97, -96), the limbs stretched and the scripts run at -95, then the
-# scene is drawn (-94).
+# scene is drawn (-94). The engine runs at most 16 parts at once, the earliest started first, so
+# what runs all through shares one part, the flash rides in the camera parts, and the script
+# refuses a timeline that would need more (three are left for the karaoke lines).
 part at 9:1 for 24 bars priority -96
   SceneHelper.drawBitmap
     bitmapName "data\\sky"
@@ -190,9 +213,29 @@ part at 9:1 for 24 bars priority -96
     randomPercentage 0
     opacity 1
     mode 0
-part at 9:1 for 16 bars priority -95
-''' + script('mesh kuppel', 'opacity', ['linear 0->0.1 1->0.35 range 0 1']) + '''part at 25:1 for 8 bars priority -95
-''' + script('light flash', 'lum', ['sine 32 0.5 0.5 90 range 0 1'])
+'''
+
+
+def seconds(time):
+    if ':' not in time:
+        return float(time.rstrip('s'))
+    bar, beat = time.split(':')
+    return (int(bar) - 1) * BAR + (float(beat) - 1) * BEAT
+
+
+def span(length):
+    number, *unit = length.split()
+    return float(number) * (BAR if unit and unit[0].startswith('bar') else BEAT if unit else 1)
+
+
+def most_active(text):
+    # The most parts active at once (the karaoke lines not counted), and when.
+    parts = []
+    for line in text.splitlines():
+        m = re.match(r'part (?:at )?(\S+) for (\S+(?: bars?| beats?)?)(?: |$)', line)
+        if m:
+            parts.append((seconds(m.group(1)), span(m.group(2))))
+    return max((sum(1 for s, d in parts if s <= t < s + d), t) for t in (s for s, _ in parts))
 
 
 def main():
@@ -203,9 +246,13 @@ def main():
     at = text.find(MARKER)
     if at < 0:
         sys.exit(f'{sys.argv[2]}: no line starting with "{MARKER}"')
-    block = HOST + cameras() + dance() + mouth(read_phrases(sys.argv[1])) + flash() + objects() + zoom() + wind()
+    block = HOST + cameras() + dance() + all_through() + mouth(read_phrases(sys.argv[1]))
+    text = text[:at] + block + '# === end of the 3D scene block ' + '=' * 63 + '\n'
+    busiest, when = most_active(text)
+    if busiest > MAX_PARTS:
+        sys.exit(f'{sys.argv[2]}: {busiest} parts at once at {when:.2f} s, more than {MAX_PARTS}')
     with open(sys.argv[2], 'w') as f:
-        f.write(text[:at] + block + '# === end of the 3D scene block ' + '=' * 63 + '\n')
+        f.write(text)
 
 
 if __name__ == '__main__':
