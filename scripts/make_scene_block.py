@@ -239,8 +239,13 @@ def most_active(text):
 
 
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] in ('-h', '--help'):
+        print(__doc__)
+        return
     if len(sys.argv) != 3:
-        sys.exit('usage: make_scene_block.py TIMINGS TIMELINE')
+        print('usage: make_scene_block.py TIMINGS TIMELINE (a song\'s phrase timings, the timeline to rewrite)',
+              file=sys.stderr)
+        sys.exit(2)
     with open(sys.argv[2]) as f:
         text = f.read()
     at = text.find(MARKER)
