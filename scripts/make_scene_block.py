@@ -30,7 +30,7 @@ CUTS = [(2, 4), (5, 6),                                              # intro
         (69, 4), (71, 3),                                            # break
         (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 4),        # last chorus
         (85, 6), (89, 3), (91, 5), (93, 1),                          # outro
-        (96, 1), (99, 0)]                                            # final chord
+        (96, 6), (99, 0)]                                            # final chord
 
 # The dance: (first bar, bars, sequence). Four-bar sequences start and end on the same key, so
 # parts follow each other without a jump; the bridge plays the step-touch at half time.
