@@ -171,7 +171,7 @@ def show_keys(sections, off, on):
 def zoom():
     # The close camera slowly zooms in through each chorus and is back at its width after it,
     # never so far that the robot's head leaves the frame.
-    return script('viewer camera02', 'fov', [show_keys(CHORUSES, 75, (75, 55)) + ' range 10 120'])
+    return script('viewer camera02', 'fov', [show_keys(CHORUSES, 75, (75, 60)) + ' range 10 120'])
 
 
 def dome():
