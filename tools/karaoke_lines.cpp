@@ -167,28 +167,41 @@ double karaokeTextWidth(const std::string& text, std::size_t chars) {
 
 std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, const KaraokeLayout& layout) {
   std::vector<LyricLine> lines;
-  for (const LyricLine& phrase : phrases)
-    for (LyricLine& piece : splitToFit(phrase, layout.x)) lines.push_back(std::move(piece));
+  std::vector<bool> opensSplit;  // the first of several lines one phrase was split into
+  for (const LyricLine& phrase : phrases) {
+    std::vector<LyricLine> pieces = splitToFit(phrase, layout.x);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      lines.push_back(std::move(pieces[k]));
+      opensSplit.push_back(k == 0 && pieces.size() > 1);
+    }
+  }
   const std::size_t n = lines.size();
-  // Rows: alternate while lines follow each other; start over at the top once the screen is clear.
+  // Rows: alternate while lines follow each other; start over at the top once the screen is
+  // clear. A split phrase starts at the top, so that its pieces read downwards.
   std::vector<int> row(n, 0);
   for (std::size_t i = 1; i < n; ++i) {
     const bool clear = lines[i].start - layout.ahead >= lines[i - 1].end + layout.linger;
-    row[i] = clear ? 0 : 1 - row[i - 1];
+    row[i] = clear || opensSplit[i] ? 0 : 1 - row[i - 1];
   }
+  // The next line in the same row, or n.
+  std::vector<std::size_t> nextInRow(n, n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n && nextInRow[i] == n; ++j)
+      if (row[j] == row[i]) nextInRow[i] = j;
   // A line shows once the line before it in its row has been sung.
   std::vector<double> shown(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    double t = std::max(0.0, lines[i].start - layout.ahead);
-    if (i >= 2 && row[i - 2] == row[i]) t = std::max(t, lines[i - 2].end);
-    shown[i] = std::min(t, lines[i].start);
-  }
+  for (std::size_t i = 0; i < n; ++i) shown[i] = std::min(std::max(0.0, lines[i].start - layout.ahead), lines[i].start);
+  for (std::size_t i = 0; i < n; ++i)
+    if (nextInRow[i] < n) {
+      const std::size_t j = nextInRow[i];
+      shown[j] = std::min(std::max(shown[j], lines[i].end), lines[j].start);
+    }
   std::vector<KaraokeShow> shows;
   for (std::size_t i = 0; i < n; ++i) {
     const LyricLine& l = lines[i];
     const double y = row[i] == 0 ? layout.y : layout.y - layout.rowGap;
     double hidden = l.end + layout.linger;
-    if (i + 2 < n && row[i + 2] == row[i]) hidden = std::min(hidden, shown[i + 2]);
+    if (nextInRow[i] < n) hidden = std::min(hidden, shown[nextInRow[i]]);
     // Only one line is swept at a time: the next phrase's start ends this sweep.
     double sungEnd = std::min(l.end, hidden);
     if (i + 1 < n && lines[i + 1].start > l.start) sungEnd = std::min(sungEnd, lines[i + 1].start);

@@ -252,6 +252,17 @@ TEST(ProjectCompilerTest, KaraokeSplitsAPhraseTooWideForTheScreenBetweenWords) {
     EXPECT_EQ(c.karaoke >= 0, c.text == bottom) << c.text;
 }
 
+TEST(ProjectCompilerTest, KaraokePiecesOfASplitPhraseReadDownwards) {
+  // After a line on the upper row, a split phrase still starts there (once that line is sung).
+  auto d = lyricsProject("1 2 hello\n2.05 6 tin can for a head and a heart made of wire\n");
+  const auto calls = linesAt(*d, 2.5f);
+  ASSERT_EQ(calls.size(), 2u);
+  for (const TextCall& c : calls) {
+    const bool first = c.text.rfind("tin can", 0) == 0;
+    EXPECT_FLOAT_EQ(c.y, first ? -0.2f : -0.4f) << c.text;
+  }
+}
+
 TEST(ProjectCompilerTest, LyricsErrors) {
   const TempWorkDir work("lyrics_test");
   const std::string dir = work.root().string();
