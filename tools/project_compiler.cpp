@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -44,6 +45,7 @@ struct SourcePart {
   int priority = 0;
   bool enabled = true;
   std::vector<SourceCall> calls;
+  int line = 0;  // where the part (or the lyrics statement that made it) stands
 };
 
 struct Project {
@@ -99,6 +101,7 @@ class Compiler {
     for (const SourcePart& part : project_.parts)
       for (const SourceCall& call : part.calls) checkSignature(call);
     if (project_.parts.size() >= std::size_t(kMaxProjectParts)) fail("a project holds at most 999 parts");
+    checkActiveParts();
     CompileResult result;
     result.errors = errors_;
     if (errors_.empty()) result.bytes = write();
@@ -106,6 +109,34 @@ class Compiler {
   }
 
  private:
+  // The engine runs at most kMaxActiveParts parts at once and lets the others wait unseen, so a
+  // moment with more is an error here, named by the part that makes one too many.
+  void checkActiveParts() {
+    struct Edge {
+      double time;
+      int change;  // +1 a part starts, -1 one ends; ends come first at the same time
+      const SourcePart* part;
+    };
+    std::vector<Edge> edges;
+    for (const SourcePart& p : project_.parts) {
+      if (!p.enabled) continue;
+      edges.push_back({p.start, +1, &p});
+      edges.push_back({p.start + p.duration, -1, &p});
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.time != b.time ? a.time < b.time : a.change < b.change; });
+    int active = 0;
+    for (const Edge& e : edges) {
+      active += e.change;
+      if (active <= kMaxActiveParts) continue;
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", e.time);
+      return failAt(e.part->line, std::string("at ") + at + " s this part makes " + std::to_string(active) +
+                                      " parts active at once; the engine runs at most " +
+                                      std::to_string(kMaxActiveParts));
+    }
+  }
+
   void fail(const std::string& message) { failAt(line_, message); }
   void failAt(int line, const std::string& message) {
     errors_.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
@@ -275,6 +306,7 @@ class Compiler {
 
   void partStatement(const std::vector<std::string>& w) {
     SourcePart part;
+    part.line = line_;
     std::size_t i = 1;
     if (i < w.size() && w[i] == "at") ++i;
     if (i >= w.size()) return fail("a part needs a start time");
@@ -382,6 +414,7 @@ class Compiler {
 
   SourcePart karaokePart(const KaraokeShow& s, int priority) const {
     SourcePart part;
+    part.line = line_;
     part.start = s.start;
     part.duration = s.end - s.start;
     part.priority = priority;

@@ -30,7 +30,8 @@
 // reads it; calls of other functions are written as they stand.
 // Times: seconds ("12.5" or "12.5s") or bar:beat counted from 1 ("5:1" is the start of bar 5,
 // "5:2.5" half a beat later). Lengths: seconds, "N bars" or "N beats".
-// Parts are written sorted by start time (stable), as the engine expects.
+// Parts are written sorted by start time (stable), as the engine expects. The engine runs at most
+// 16 parts at once (karaoke lines included); a moment with more is an error.
 #pragma once
 
 #include <string>

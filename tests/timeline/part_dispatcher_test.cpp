@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/timeline/recording_scene.h"
 
 using ::testing::ElementsAre;
@@ -92,9 +94,15 @@ TEST(PartDispatcherTest, StartingAtOrAfterTheEndIsFatal) {
 }
 
 TEST(PartDispatcherTest, AtMostSixteenPartsRunInOneFrame) {
+  // The compiler refuses a 17th part at once, so the last part is moved to 0 in the bytes.
   std::string source = "end 10\n";
-  for (int i = 0; i < 17; ++i) source += part("0 for 5", i);
-  auto d = loadProject(compileProject(source));
+  for (int i = 0; i < 16; ++i) source += part("0 for 5", i);
+  source += part("5 for 5", 16, "name late");
+  std::vector<unsigned char> bytes = compileProject(source);
+  const std::string name = "late\r\n";
+  const auto late = std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) + long(name.size()) + 4;
+  std::fill(late, late + 8, 0);  // the part's start, a double
+  auto d = loadProject(bytes);
   d->run(1);
   ASSERT_EQ(invocations().size(), 16u);
   EXPECT_EQ(firstArgs().back(), 15.0f);

@@ -47,6 +47,13 @@ TEST(ProjectCompilerTest, ErrorsNameTheFileAndLine) {
       {"priority out of range", "end 1\npart 0 for 1 priority 128\n",
        "p.vxps:2: a priority is a whole number from -128 to 127"},
       {"end past a day", "end 1\nend 86401\n", "p.vxps:2: \"86401\" is not a time from -86400 to 86400 seconds"},
+      {"seventeen parts at once",
+       [] {
+         std::string parts = "end 9\npart 5 for 1\n";  // ends where the next ones start
+         for (int i = 0; i < 17; ++i) parts += "part " + std::to_string(6 + i * 0.01) + " for 2\n";
+         return parts + "part 6.5 for 1 disabled\n";
+       }(),
+       "p.vxps:19: at 6.160 s this part makes 17 parts active at once; the engine runs at most 16"},
       {"length past a day", "end 1\npart 0 for 1e9\n",
        "p.vxps:2: \"1e9\" is not a time from -86400 to 86400 seconds"},
   };
