@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "tests/scenes/scene3d_fixture.h"
+#include "tests/support/source_files.h"
 
 namespace {
 
-std::string sourceFile(const std::string& path) {
-  std::ifstream in(std::string(GDE_SOURCE_DIR) + "/" + path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string sourceFile(const std::string& path) { return readFile(sourceDir() + "/" + path); }
 
 class StarterEffectsTest : public ::testing::Test {
  protected:

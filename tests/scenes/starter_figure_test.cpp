@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "model/figure_motion.h"
 #include "tests/scenes/scene3d_fixture.h"
+#include "tests/support/source_files.h"
 #include "tools/pose_source.h"
 #include "tools/sequence_source.h"
 
 namespace {
 
-std::string sourceFile(const std::string& path) {
-  std::ifstream in(std::string(GDE_SOURCE_DIR) + "/" + path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string sourceFile(const std::string& path) { return readFile(sourceDir() + "/" + path); }
 
 std::string compiled(const CompileResult& r, const std::string& name) {
   for (const auto& e : r.errors) ADD_FAILURE() << name << ": " << e;

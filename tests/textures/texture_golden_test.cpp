@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/crt_random.h"
-#include "tests/textures/source_files.h"
+#include "tests/support/source_files.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_operations.h"
 #include "tools/texture_source.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "tests/textures/texture_test_support.h"
-#include "tests/textures/source_files.h"
+#include "tests/support/source_files.h"
 #include "textures/texture.h"
 #include "textures/texture_generator.h"
 #include "tools/texture_source.h"

@@ -1,4 +1,4 @@
-// Test helpers for reading the repository's texture sources.
+// Test helpers for reading the repository's own files (production sources, golden files).
 #pragma once
 
 #include <cstdlib>
