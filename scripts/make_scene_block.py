@@ -23,21 +23,23 @@ MAX_PARTS = 13  # the engine's 16 at once, less three for the karaoke lines
 CUTS = [(2, 4), (5, 6),                                              # intro
         (9, 1), (11, 2), (13, 3), (15, 2), (17, 5), (19, 2), (21, 3), (23, 2),  # verse 1
         (25, 2), (27, 1), (29, 4), (31, 2),                          # chorus 1
-        (33, 6), (35, 3),                                            # interlude
+        (33, 2), (35, 3),                                            # interlude
         (37, 5), (39, 2), (41, 3), (43, 2), (45, 4), (47, 2), (49, 6), (51, 2),  # verse 2
         (53, 2), (55, 1), (57, 5), (59, 2),                          # chorus 2
         (61, 6), (65, 2),                                            # bridge, half time
-        (69, 4), (71, 3),                                            # break
+        (69, 2), (71, 6),                                            # break
         (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 4),        # last chorus
         (85, 6), (89, 3), (91, 5), (93, 1),                          # outro
         (96, 6), (99, 0)]                                            # final chord
 
 # The dance: (first bar, bars, sequence). Four-bar sequences start and end on the same key, so
-# parts follow each other without a jump; the bridge plays the step-touch at half time.
+# parts of one sequence follow each other without a jump; a change of sequence falls on a camera
+# cut. The bridge plays the step-touch at half time; the robot bursts apart at the break and
+# snaps together into the last chorus's clap.
 DANCE = [(5, 4, 'test')] + [(b, 4, 'test') for b in (9, 13, 17, 21)] + [(25, 4, 'wave'), (29, 4, 'wave')] + \
-        [(33, 4, 'test')] + [(b, 4, 'test') for b in (37, 41, 45, 49)] + [(53, 4, 'wave'), (57, 4, 'wave')] + \
-        [(61, 8, 'test'), (69, 4, 'test')] + [(b, 4, 'wave') for b in (73, 77, 81)] + \
-        [(85, 4, 'test'), (89, 4, 'test'), (93, 4, 'test')]
+        [(33, 4, 'headbang')] + [(b, 4, 'test') for b in (37, 41, 45, 49)] + [(53, 4, 'clap'), (57, 4, 'wave')] + \
+        [(61, 8, 'test'), (69, 4, 'explode')] + [(73, 4, 'clap'), (77, 4, 'headbang'), (81, 4, 'wave')] + \
+        [(85, 4, 'test'), (89, 4, 'headbang'), (93, 4, 'test')]
 TADA_BARS = (32, 60, 84, 96)  # the ta-da at the end of each chorus and on the final chord
 CHORUSES = [(25, 8), (53, 8), (73, 12)]
 FLASH_SECTIONS = [(9, 24), (37, 24), (73, 12)]  # verses and choruses
