@@ -167,12 +167,14 @@ double karaokeTextWidth(const std::string& text, std::size_t chars) {
 
 std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, const KaraokeLayout& layout) {
   std::vector<LyricLine> lines;
-  std::vector<bool> opensSplit;  // the first of several lines one phrase was split into
+  std::vector<bool> opensSplit;     // the first of several lines one phrase was split into
+  std::vector<double> phraseStart;  // when the phrase a line belongs to starts
   for (const LyricLine& phrase : phrases) {
     std::vector<LyricLine> pieces = splitToFit(phrase, layout.x);
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       lines.push_back(std::move(pieces[k]));
       opensSplit.push_back(k == 0 && pieces.size() > 1);
+      phraseStart.push_back(phrase.start);
     }
   }
   const std::size_t n = lines.size();
@@ -188,9 +190,10 @@ std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, co
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = i + 1; j < n && nextInRow[i] == n; ++j)
       if (row[j] == row[i]) nextInRow[i] = j;
-  // A line shows once the line before it in its row has been sung.
+  // A line shows once the line before it in its row has been sung; the pieces of a split
+  // phrase show together where their rows allow, so the whole phrase can be read ahead.
   std::vector<double> shown(n);
-  for (std::size_t i = 0; i < n; ++i) shown[i] = std::min(std::max(0.0, lines[i].start - layout.ahead), lines[i].start);
+  for (std::size_t i = 0; i < n; ++i) shown[i] = std::min(std::max(0.0, phraseStart[i] - layout.ahead), lines[i].start);
   for (std::size_t i = 0; i < n; ++i)
     if (nextInRow[i] < n) {
       const std::size_t j = nextInRow[i];

@@ -244,7 +244,9 @@ TEST(ProjectCompilerTest, KaraokeSplitsAPhraseTooWideForTheScreenBetweenWords) {
   auto d = lyricsProject(
       "27.136 31.422 words=27.565,27.993,28.207,28.422,28.850,29.065,29.279,29.707,29.922,30.136,31.422 "
       "tin can for a head and a heart made of wire\n");
-  // Both pieces are up while the first is sung; the second is swept from its first word on.
+  // Both pieces come up together before the phrase, so the whole of it can be read ahead.
+  EXPECT_EQ(linesAt(*d, 25.5f).size(), 2u);
+  // Both are up while the first is sung; the second is swept from its first word on.
   const auto first = linesAt(*d, 27.3f);
   ASSERT_EQ(first.size(), 2u);
   const std::string top = first[0].karaoke >= 0 ? first[0].text : first[1].text;
