@@ -54,6 +54,10 @@ LIMBS = [('MDBody', 'DummyHals', 'DummyBody'),
          ('MDUnterarmRechts', 'DummyEllbogenRechts', 'DummyHandRechts')]
 MOUTH_SHUT = (0.25, 0.04, 0.03)
 MOUTH_OPEN = (1.0, 0.45, 0.2)
+MOUTH_DROP = 9  # how far the lip drops when the mouth is wide open
+# "move" replaces the placement the mesh file gives a mesh under its parent, so the lip is moved
+# to that placement (test.vx4: at 0 362 -56 under the head at 0 338 0) plus the drop.
+LIP = (0, 24, -56)
 
 
 def keys(points):
@@ -134,7 +138,8 @@ def read_phrases(path):
 
 
 def mouth(phrases):
-    # Each word opens the mouth at its start, holds it and shuts it briefly before the next.
+    # Each word opens the mouth at its start (the lip drops and glows), holds it and shuts it
+    # briefly before the next.
     out = ''
     for start, end, ends in phrases:
         t0, length = start - 0.1, end - start + 0.3
@@ -148,7 +153,9 @@ def mouth(phrases):
         level.append((1, 0.0))
         level = [p for i, p in enumerate(level) if i == 0 or p[0] > level[i - 1][0]]
         colour = [keys([(r, s + (o - s) * v) for r, v in level]) + ' range 0 1' for s, o in zip(MOUTH_SHUT, MOUTH_OPEN)]
+        jaw = keys([(r, LIP[1] - MOUTH_DROP * v) for r, v in level]) + f' range {LIP[1] - MOUTH_DROP} {LIP[1]}'
         out += f'part at {t0:.3f} for {length:.3f} priority -95\n' + script('mesh mdmund', 'diffuse', colour + [1])
+        out += '  Scene3DStudio.move\n' + SCENE + f'    name "MDmund"\n    x {LIP[0]}\n    y {jaw}\n    z {LIP[2]}\n'
     return out
 
 
@@ -185,7 +192,8 @@ def dome():
 def all_through():
     # One part from bar 2 to the end: the mouth held shut (the phrases open it later in the same
     # frame), the limbs stretched between the posed joints, and the settings that change slowly.
-    shut = script('mesh mdmund', 'diffuse', list(MOUTH_SHUT) + [1])
+    shut = script('mesh mdmund', 'diffuse', list(MOUTH_SHUT) + [1]) + \
+        '  Scene3DStudio.move\n' + SCENE + f'    name "MDmund"\n    x {LIP[0]}\n    y {LIP[1]}\n    z {LIP[2]}\n'
     return 'part at 2:1 for 97 bars priority -95\n' + shut + limbs() + dome() + objects() + zoom() + wind()
 
 
