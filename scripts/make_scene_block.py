@@ -28,8 +28,8 @@ CUTS = [(2, 4), (5, 6),                                              # intro
         (53, 2), (55, 1), (57, 5), (59, 2),                          # chorus 2
         (61, 6), (65, 2),                                            # bridge, half time
         (69, 2), (71, 6),                                            # break
-        (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 5),        # last chorus
-        (85, 6), (89, 3), (91, 5), (93, 1),                          # outro
+        (73, 2), (75, 1), (77, 2), (79, 5), (81, 2), (83, 6),        # last chorus
+        (85, 3), (89, 6), (91, 5), (93, 1),                          # outro
         (96, 6), (99, 0)]                                            # final chord
 
 # The dance: (first bar, bars, sequence). Four-bar sequences start and end on the same key, so
