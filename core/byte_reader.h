@@ -59,6 +59,12 @@ class ByteReader {
   }
   // Skips n bytes (fatal past the end).
   void skip(std::size_t n) { take(n); }
+  // Fatal when bytes are left: for formats whose counts fix their length, a longer file is
+  // damaged. `what` ends the message, e.g. "its last key".
+  void expectEnd(const char* what) const {
+    if (!atEnd())
+      reportError("%s has %zu unexpected bytes after %s", fileName_.c_str(), remaining(), what);
+  }
   // Returns a pointer to the next n bytes and advances.
   const unsigned char* take(std::size_t n) {
     if (n > size_ - pos_)

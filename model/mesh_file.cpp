@@ -38,6 +38,7 @@ class MeshFileReader {
   void read() {
     const std::uint8_t groups = in_.u8();
     for (int g = 0; g < groups; ++g) readGroup();
+    in_.expectEnd("its last group");
     linkSceneGraph(scene_, in_.fileName(), sceneName_);
   }
 

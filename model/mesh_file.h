@@ -3,8 +3,8 @@
 // orientation rows and placed by their position key; lights and viewers keep their tracks.
 // Afterwards the scene graph is linked (meshes by parent id, lights under "DummySceneRoot").
 //
-// The file is checked against its size and every count against what it can hold; faults end
-// the program with a message naming the file. So do primitives with 0 segments, rings or
+// The file is checked against its size and every count against what it can hold, and bytes
+// after the last group are refused; faults end the program with a message naming the file. So do primitives with 0 segments, rings or
 // subdivisions, parent chains that loop or nest deeper than 256, more than 4194304 generated
 // vertices in all, and modifiers that would work on more than 16777216 vertices in all.
 //

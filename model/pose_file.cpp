@@ -46,6 +46,7 @@ PoseFile readPoseFile(const unsigned char* data, std::size_t size, const std::st
     pose.keyIds.push_back(in.i16());
     for (int i = 0; i < objects; ++i) pose.positions.push_back(readPosition(in));
   }
+  in.expectEnd("its last key");
   return pose;
 }
 

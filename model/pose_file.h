@@ -1,6 +1,7 @@
 // Pose files (".va4"): named objects (the joint dummies of a figure) and numbered keys that
 // give one position per object. Read untrusted: the file is checked against its size and every
-// count against what it can hold, and faults end the program with a message naming the file.
+// count against what it can hold, bytes after the last key are refused, and faults end the
+// program with a message naming the file.
 //
 // Format (little-endian; i16 signed; string = bytes up to a zero byte, at most 512 with it):
 //   i16 objectCount, i16 keyCount, objectCount strings (object names),

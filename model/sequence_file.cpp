@@ -25,6 +25,7 @@ std::vector<SequenceStep> readSequenceFile(const unsigned char* data, std::size_
     // A step that runs backwards would send the blend outside its two keys.
     if (steps[i].duration < 0) reportError("%s: step %zu lasts %d units (at least 0)", file, i + 1, steps[i].duration);
   }
+  in.expectEnd("its last step");
   return steps;
 }
 

@@ -22,7 +22,8 @@ Player::~Player() {
 
 void Player::load(const unsigned char* data, std::size_t size, const std::string& fileName,
                   unsigned threadCount) {
-  if (!data) reportError("Called Player->load() w/o data\n");
+  // An empty file has no buffer but is data all the same: it is reported as truncated.
+  if (!data && size) reportError("Called Player->load() w/o data\n");
   ByteReader reader(data, size, fileName);
   tempo_ = float(reader.u8());
   ticksPerWhole_ = reader.u8();
@@ -43,9 +44,7 @@ void Player::load(const unsigned char* data, std::size_t size, const std::string
     synth_->loadInstrument(reader, track.slot());
     track.setVolume(volumes[i]);
   }
-  if (!reader.atEnd())
-    reportError("Song file %s has %zu unexpected bytes after its last instrument",
-                fileName.c_str(), reader.remaining());
+  reader.expectEnd("its last instrument");
   // Instruments replaced in a shared slot are gone by now: only what will sound is counted.
   const double seconds = double(synth_->plannedSamples()) / kSynthSampleRate;
   if (seconds > kMaxSongSoundSeconds)

@@ -148,6 +148,7 @@ void PhonemeSet::load(const unsigned char* data, std::size_t size, const std::st
   }
   for (int i = 0; i < phonemeCount; ++i)
     phonemes_.push_back(readPhoneme(reader, bandCount_, framesPerPhoneme_));
+  reader.expectEnd("its last phoneme");
   if (!find(' ')) reportError("%s has no space phoneme", fileName.c_str());
   noiseTable_ = makeCarrier();
   makeLoop(noiseTable_);

@@ -9,6 +9,8 @@ std::string readTextureProgram(const unsigned char* bytes, std::size_t size, Tex
   if (size < kTextureProgramBytes)
     return "truncated (" + std::to_string(size) + " of " + std::to_string(kTextureProgramBytes) +
            " bytes)";
+  if (size > kTextureProgramBytes)
+    return std::to_string(size - kTextureProgramBytes) + " unexpected bytes after its five pages";
   ByteReader reader(bytes, size, "texture description");
   for (TexturePage& page : out) {
     page.count = reader.i32();

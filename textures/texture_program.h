@@ -23,8 +23,8 @@ struct TexturePage {
 
 using TextureProgram = std::array<TexturePage, kTexturePages>;
 
-// Reads the description from `bytes`; extra bytes after the five pages are ignored.
-// Returns "" or the problem (a file shorter than 22020 bytes).
+// Reads the description from `bytes`. Returns "" or the problem: a file of any other length
+// than 22020 bytes is damaged.
 std::string readTextureProgram(const unsigned char* bytes, std::size_t size, TextureProgram& out);
 // The exact file image of `program`.
 std::vector<unsigned char> writeTextureProgram(const TextureProgram& program);

@@ -169,7 +169,8 @@ void PartDispatcher::loadProjectBytes(const unsigned char* data, std::size_t siz
   for (std::int32_t i = 0; i < ignoredCount; ++i) in.f64();
   in.i32();
   const std::int32_t partCount = in.i32();
-  if (partCount >= kMaxProjectParts) reportError("pCount exceeds maximum of %d in PartDispatcher!", kMaxProjectParts);
+  if (partCount >= kMaxProjectParts)
+    reportError("pCount exceeds maximum of %d in PartDispatcher!\nin project file %s", kMaxProjectParts, fileName);
   if (partCount < 0) reportError("Invalid part count %d in project file %s", partCount, fileName);
 
   parts_.clear();

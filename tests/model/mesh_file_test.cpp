@@ -157,6 +157,8 @@ TEST(MeshFileTest, BadFilesEndWithAMessageNamingTheFile) {
   const BadFile cases[] = {
       {"cut short", Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "Box")).u16(10), "test.vx4 is truncated"},
       {"group count", Bytes().u8(1).add(group(65535, 0)).add(root), "test.vx4: 65535 meshes cannot fit"},
+      {"bytes after the last group", Bytes().u8(1).add(group(1, 0)).add(root).u8(7),
+       "test.vx4 has 1 unexpected bytes after its last group"},
       {"key count", Bytes().u8(1).add(group(1, 2)).u8(0).str("cam").u16(0).u16(0).u8(0).u8(1).u8(0).u16(60000),
        "test.vx4: 60000 keys cannot fit"},
       {"no keys", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "J")).u8(0).u8(1).u8(0).u16(0), "test.vx4: track without keys"},

@@ -79,12 +79,15 @@ TEST(MotionFilesTest, BadFilesEndWithAMessageNamingTheFile) {
       {"objects beyond the file", true, Bytes().u16(30000).u16(1).str("J"), "bad: 30000 object names cannot fit"},
       {"keys beyond the file", true, Bytes().u16(1).u16(32767).str("J").u16(0).vec(1, 2, 3),
        "bad: 32767 keys cannot fit"},
+      {"pose with more", true, Bytes().u16(1).u16(1).str("J").u16(4).vec(1, 2, 3).u8(0),
+       "bad has 1 unexpected bytes after its last key"},
       {"long name", true, Bytes().u16(1).u16(0).str(std::string(600, 'a')), "bad: a name at offset"},
       {"sequence cut", false, Bytes().u16(2).u16(0).u16(0).u16(1), "bad: 2 steps cannot fit in the 6 bytes"},
       {"sequence cut in its count", false, Bytes().u8(2), "bad is truncated"},
       {"empty sequence", false, Bytes(), "bad is truncated"},
       {"negative steps", false, Bytes().u16(-2), "bad: -2 steps"},
       {"steps beyond the file", false, Bytes().u16(100).u16(1).u16(1), "bad: 100 steps cannot fit"},
+      {"sequence with more", false, Bytes().u16(1).u16(2).u16(4).u16(0), "bad has 2 unexpected bytes after its last step"},
       {"step backwards", false, Bytes().u16(2).u16(1).u16(0).u16(-4).u16(1), "bad: step 2 lasts -4 units"},
   };
   for (const BadFile& c : cases) {

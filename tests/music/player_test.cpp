@@ -107,6 +107,7 @@ TEST(PlayerDeathTest, UntrustedSongFilesFailWithAClearMessage) {
     Bytes song;
     const char* message;
   } cases[] = {
+      {"empty", {}, "Error: test.sim is truncated: 1 bytes needed at offset 0, 0 left"},
       {"header cut", {140, 32}, "Error: test.sim is truncated: 1 bytes needed at offset 2, 0 left"},
       {"no volumes", {140, 32, 2, 127}, "Error: test.sim is truncated: 2 bytes needed at offset 3, 1 left"},
       {"tempo 0", {0, 32, 0}, "Error: test.sim: tempo 0 and ticks per whole note 32 must not be 0"},
@@ -125,7 +126,7 @@ TEST(PlayerDeathTest, UntrustedSongFilesFailWithAClearMessage) {
        "Error: test.sim: General MIDI program 200 at offset 8 is above 127"},
       {"phrase past the end", badSpeech, "Error: test.sim is truncated"},
       {"trailing bytes", [] { Bytes s = oneTrackSong(0, {}, {}, {}); s.insert(s.end(), {1, 2, 3}); return s; }(),
-       "Error: Song file test.sim has 3 unexpected bytes after its last instrument"},
+       "Error: test.sim has 3 unexpected bytes after its last instrument"},
       {"too much sound", longSynthSong(6),
        "Error: Song file test.sim asks for 720 s of rendered sound; at most 600 s are allowed"},
   };
@@ -138,6 +139,6 @@ TEST(PlayerDeathTest, UntrustedSongFilesFailWithAClearMessage) {
         },
         ::testing::ExitedWithCode(255), c.message);
   }
-  EXPECT_EXIT(Player().load(nullptr, 0, "test.sim"), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(Player().load(nullptr, 3, "test.sim"), ::testing::ExitedWithCode(255),
               "Error: Called Player->load\\(\\) w/o data");
 }

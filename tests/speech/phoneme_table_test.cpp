@@ -189,6 +189,8 @@ TEST(PhonemeTableDeath, MalformedTablesAreFatalNamingTheFile) {
   std::vector<unsigned char> bytes = starterTableBytes();
   bytes.resize(1776);
   EXPECT_EXIT(load(bytes), ::testing::ExitedWithCode(255), "Error: test.dat is truncated");
+  bytes.resize(1779);
+  EXPECT_EXIT(load(bytes), ::testing::ExitedWithCode(255), "Error: test.dat has 2 unexpected bytes after its last phoneme");
   struct Case {
     std::vector<unsigned char> bytes;
     const char* message;

@@ -63,6 +63,7 @@ TEST(TextureGenerator, ProblemsAreReportedNotRun) {
     const char* problem;
   } cases[] = {
       {std::vector<unsigned char>(100), 16, 16, "truncated (100 of 22020 bytes)"},
+      {std::vector<unsigned char>(22024), 16, 16, "4 unexpected bytes after its five pages"},
       {describe({}), 12, 16, "size 12x16 is not a power of two from 1 to 2048"},
       {describe({}), 4096, 16, "size 4096x16 is not a power of two from 1 to 2048"},
       {describe({{1, {{4, {6, 1, 1, 1}}}}}), 16, 16,
