@@ -1,10 +1,13 @@
-// tavo: plays the production in real time, full screen, with sound. It reads no options.
+// tavo: plays the production in real time, full screen, with sound. It reads no options;
+// TAVO_FRAME_TIMES=FILE has it write its frame times for measuring (app/frame_time_log.h).
 #include "app/demo.h"
 #include "app/demo_clock.h"
+#include "app/frame_time_log.h"
 #include "app/gl_window.h"
 #include "platform/message_box.h"
 
 int main() {
+  FrameTimeLog::open();
   platform::installMessageBoxes();
   startDemo(DemoSettings{});
   while (!GLWindow::quit()) {
@@ -12,7 +15,9 @@ int main() {
     DemoClock::update();
     runDemoFrame();
     GLWindow::swap();
+    FrameTimeLog::frameShown(DemoClock::demoTime());
   }
+  FrameTimeLog::close();
   shutdownDemo();
   return 0;
 }
