@@ -5,7 +5,6 @@
 
 #include "render/fur.h"
 #include "render/gl_capabilities.h"
-#include "render/mesh_material.h"
 
 namespace {
 
@@ -53,4 +52,25 @@ void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity) {
   else
     drawMeshElements(mesh);
   cleanUpTextures(pushed);
+}
+
+bool copiesShareMaterial(const Mesh& mesh) {
+  const bool screenMapped =
+      mesh.mapping == kMappingScreen || (mesh.textureEnv != kTextureEnvNone && mesh.mapping2 == kMappingScreen);
+  return mesh.type == kObjectMesh && !screenMapped;
+}
+
+MeshCopies::MeshCopies(Mesh& mesh, bool hasLights, float viewerOpacity)
+    : mesh_(mesh), drawable_(drawable(mesh)), lit_(mesh.lighted && hasLights) {
+  if (drawable_) pushed_ = applyMaterial(mesh, lit_, viewerOpacity);
+}
+
+MeshCopies::~MeshCopies() {
+  if (drawable_) cleanUpTextures(pushed_);
+}
+
+void MeshCopies::draw(float viewerOpacity) const {
+  if (!drawable_) return;
+  applyColor(mesh_, lit_, viewerOpacity);
+  drawMeshElements(mesh_);
 }

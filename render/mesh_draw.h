@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/mesh.h"
+#include "render/mesh_material.h"
 
 // Draws `mesh` at the current modelview matrix. Dummies, particle shapes and meshes whose
 // arrays are not built draw nothing and change no state. `hasLights`: the scene has lights;
@@ -18,3 +19,28 @@ void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity);
 // One glDrawElements of the mesh's whole index array: triangles, or one line strip through
 // every index in the wire draw mode. Expects the arrays set up by applyMaterial.
 void drawMeshElements(const Mesh& mesh);
+
+// Whether copies of `mesh` can share one material set-up: not for fur (its shells depend on
+// the viewer's distance) nor for a screen mapping (its coordinates depend on where the copy is).
+bool copiesShareMaterial(const Mesh& mesh);
+
+// Copies of one mesh drawn at several places with its material set up once, as drawMesh would
+// draw each: set up on construction, one draw per copy at the current modelview matrix, the
+// texture clean-up when it goes. Only for meshes whose copies share the material (above).
+// Between the draws only the modelview matrix may change.
+class MeshCopies {
+ public:
+  MeshCopies(Mesh& mesh, bool hasLights, float viewerOpacity);
+  ~MeshCopies();
+  MeshCopies(const MeshCopies&) = delete;
+  MeshCopies& operator=(const MeshCopies&) = delete;
+
+  // One copy with the mesh's opacity times `viewerOpacity`.
+  void draw(float viewerOpacity) const;
+
+ private:
+  const Mesh& mesh_;
+  const bool drawable_;
+  const bool lit_;
+  TextureMatrices pushed_;
+};

@@ -43,22 +43,6 @@ void applySpecular(const Mesh& mesh) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
 }
 
-// The sub mode darkens by the colour scaled with the opacities; the others blend by alpha.
-void applyColor(const Mesh& mesh, bool lit, float viewerOpacity) {
-  const float fade = mesh.opacity * viewerOpacity;
-  float color[4] = {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], fade};
-  if (mesh.drawMode == kDrawSub) {
-    for (int i = 0; i < 3; ++i) color[i] *= fade;
-    color[3] = 1;
-  }
-  for (float& c : color)
-    if (!(c > 0)) c = 0;
-  if (lit)
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
-  else
-    glColor4fv(color);
-}
-
 void applyDrawMode(std::uint8_t drawMode) {
   switch (drawMode) {
     case kDrawAdd:
@@ -192,4 +176,20 @@ TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity) {
   applyMapping(mesh, mesh.mapping);
   pushed.unit1 = applyEnvironments(mesh);
   return pushed;
+}
+
+// The sub mode darkens by the colour scaled with the opacities; the others blend by alpha.
+void applyColor(const Mesh& mesh, bool lit, float viewerOpacity) {
+  const float fade = mesh.opacity * viewerOpacity;
+  float color[4] = {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], fade};
+  if (mesh.drawMode == kDrawSub) {
+    for (int i = 0; i < 3; ++i) color[i] *= fade;
+    color[3] = 1;
+  }
+  for (float& c : color)
+    if (!(c > 0)) c = 0;
+  if (lit)
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+  else
+    glColor4fv(color);
 }

@@ -21,3 +21,8 @@ struct TextureMatrices {
 // GL_MODELVIEW. Writes the clamped ambient back into the mesh. Fatal "Unknown textureEnvMode %d"
 // for an environment that cannot be drawn.
 TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity);
+
+// The colour of the mesh at its opacity times `viewerOpacity`: the lit material's diffuse
+// colour, or the current colour (the part of applyMaterial that differs between copies of a
+// mesh drawn at several opacities).
+void applyColor(const Mesh& mesh, bool lit, float viewerOpacity);

@@ -11,15 +11,42 @@ namespace {
 
 bool isMesh(const Object3D& shape) { return shape.type == kObjectMesh || shape.type == kObjectFurMesh; }
 
-void drawMeshParticle(const Particle& p, bool hasLights, float opacity) {
-  Mesh& mesh = static_cast<Mesh&>(*p.shape);
+float particleOpacity(const Particle& p, float viewerOpacity) { return particleAlpha(p.alpha) * viewerOpacity; }
+
+// Pushes the modelview matrix and moves the shape from where it stands onto the particle,
+// turned by the particle's angle about its axis.
+void placeShape(const Particle& p, const Object3D& shape) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glTranslatef(p.position.x, p.position.y, p.position.z);
   glRotatef(p.angle * 180.0f, p.axis.x, p.axis.y, p.axis.z);
-  glTranslatef(-mesh.position.x, -mesh.position.y, -mesh.position.z);
-  drawMesh(mesh, hasLights, opacity);
+  glTranslatef(-shape.position.x, -shape.position.y, -shape.position.z);
+}
+
+void drawMeshParticle(const Particle& p, bool hasLights, float viewerOpacity) {
+  Mesh& mesh = static_cast<Mesh&>(*p.shape);
+  placeShape(p, mesh);
+  drawMesh(mesh, hasLights, particleOpacity(p, viewerOpacity));
   glPopMatrix();
+}
+
+// The live particles from `first` on that show the same mesh (dead records between them draw
+// nothing and do not end the run) share one material set-up: a rain of hundreds of drops costs
+// hundreds of matrix changes, not hundreds of materials. Returns where the run ended.
+std::size_t drawMeshRun(const std::vector<Particle>& particles, std::size_t first, bool hasLights,
+                        float viewerOpacity) {
+  Mesh& mesh = static_cast<Mesh&>(*particles[first].shape);
+  const MeshCopies copies(mesh, hasLights, particleOpacity(particles[first], viewerOpacity));
+  std::size_t i = first;
+  for (; i < particles.size(); ++i) {
+    const Particle& p = particles[i];
+    if (!p.alive) continue;
+    if (p.shape != &mesh) break;
+    placeShape(p, mesh);
+    copies.draw(particleOpacity(p, viewerOpacity));
+    glPopMatrix();
+  }
+  return i;
 }
 
 // The flare step draws no geometry; it runs where the particle is, as for any light.
@@ -29,6 +56,19 @@ void drawLightParticle(const Particle& p, float now) {
   glTranslatef(p.position.x - light.position.x, p.position.y - light.position.y, p.position.z - light.position.z);
   drawFlare(light, now);
   glPopMatrix();
+}
+
+// Draws the particle at `i`, or the run of mesh copies that starts there; returns the index
+// after what was drawn.
+std::size_t drawFrom(const std::vector<Particle>& particles, std::size_t i, bool hasLights, float now,
+                     float viewerOpacity) {
+  const Particle& p = particles[i];
+  if (!p.alive) return i + 1;
+  if (p.shape->type == kObjectLight) drawLightParticle(p, now);
+  if (!isMesh(*p.shape)) return i + 1;
+  if (copiesShareMaterial(static_cast<const Mesh&>(*p.shape))) return drawMeshRun(particles, i, hasLights, viewerOpacity);
+  drawMeshParticle(p, hasLights, viewerOpacity);
+  return i + 1;
 }
 
 }  // namespace
@@ -48,12 +88,7 @@ void drawParticles(ParticleSystem& system, bool hasLights, float now, float view
   if (system.particles.empty()) return;
   if (system.shapeCount == 0) reportError("ParticleSystem found w/o shapes");
   system.markShapes(false);
-  for (const Particle& p : system.particles) {
-    if (!p.alive) continue;
-    if (isMesh(*p.shape))
-      drawMeshParticle(p, hasLights, particleAlpha(p.alpha) * viewerOpacity);
-    else if (p.shape->type == kObjectLight)
-      drawLightParticle(p, now);
-  }
+  const std::vector<Particle>& particles = system.particles;
+  for (std::size_t i = 0; i < particles.size();) i = drawFrom(particles, i, hasLights, now, viewerOpacity);
   system.markShapes(true);
 }

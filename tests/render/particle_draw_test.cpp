@@ -76,6 +76,61 @@ TEST_F(ParticleDrawTest, AlphaFadesTheShape) {
   }
 }
 
+// Four records in a row across the view, at x = -12, -4, 4 and 12; the system emits no more.
+std::vector<Particle>& placeInRow(ParticleSystem& system) {
+  system.maximum = 4;
+  system.emit(4, 0, sharedRandom());
+  system.generate = 0;
+  const float xs[] = {-12, -4, 4, 12};
+  for (int i = 0; i < 4; ++i) system.particles[i].position = {xs[i], 0, -30};
+  return system.particles;
+}
+
+// Copies of one shape drawn in a row share the material, yet each keeps its own alpha; a dead
+// record in between draws nothing, and a particle of another shape shows that shape.
+TEST_F(ParticleDrawTest, EachParticleOfARunKeepsItsAlphaAndShape) {
+  addViewer();
+  ParticleSystem& system = addSystem({0, 0, -30}, {1, 1, 1}, kDrawNormal);
+  Mesh& red = addQuad(18, -2, 22, 2, -30, {1, 0, 0});
+  red.position = {20, 0, -30};
+  system.addShape(red);
+  std::vector<Particle>& p = placeInRow(system);
+  Object3D* white = system.shapes[0];
+  const struct {
+    Object3D* shape;
+    bool alive;
+    float alpha;
+  } row[] = {{white, true, 0.5f}, {white, false, 1}, {&red, true, 1}, {white, true, 0.25f}};
+  for (int i = 0; i < 4; ++i) {
+    p[i].shape = row[i].shape;
+    p[i].alive = row[i].alive;
+    p[i].alpha = row[i].alpha;
+  }
+  render();
+  savePng("particle_run");
+  expectNear(pixel(19, 24), {128, 128, 128});
+  expectNear(pixel(28, 24), {0, 0, 0});
+  expectNear(pixel(36, 24), {255, 0, 0});
+  expectNear(pixel(45, 24), {64, 64, 64});
+}
+
+// A screen-mapped shape takes its texture from where each particle is on the screen: a texture
+// red on its left half and green on its right, scaled so that the left particle falls on green
+// and the right one on red.
+TEST_F(ParticleDrawTest, ScreenMappedShapesFollowEachParticle) {
+  addViewer();
+  ParticleSystem& system = addSystem({0, 0, -30}, {1, 1, 1}, kDrawNormal);
+  Mesh& shape = static_cast<Mesh&>(*system.shapes[0]);
+  shape.texture = std::int32_t(makeTexture(2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}}));
+  shape.mapping = kMappingScreen;
+  shape.uvScale[0] = 0.05f;
+  std::vector<Particle>& p = placeInRow(system);
+  p[1].alive = p[2].alive = false;
+  render();
+  expectNear(pixel(19, 24), {0, 255, 0});
+  expectNear(pixel(45, 24), {255, 0, 0});
+}
+
 TEST_F(ParticleDrawTest, ParticleTurnsByItsAngleAboutItsAxis) {
   addViewer();
   ParticleSystem& system = addSystem({0, 0, -30}, {1, 1, 1}, kDrawNormal);
