@@ -137,6 +137,10 @@ def read_phrases(path):
     return phrases
 
 
+def move_lip(y):
+    return '  Scene3DStudio.move\n' + SCENE + f'    name "MDmund"\n    x {LIP[0]}\n    y {y}\n    z {LIP[2]}\n'
+
+
 def mouth(phrases):
     # Each word opens the mouth at its start (the lip drops and glows), holds it and shuts it
     # briefly before the next.
@@ -155,7 +159,7 @@ def mouth(phrases):
         colour = [keys([(r, s + (o - s) * v) for r, v in level]) + ' range 0 1' for s, o in zip(MOUTH_SHUT, MOUTH_OPEN)]
         jaw = keys([(r, LIP[1] - MOUTH_DROP * v) for r, v in level]) + f' range {LIP[1] - MOUTH_DROP} {LIP[1]}'
         out += f'part at {t0:.3f} for {length:.3f} priority -95\n' + script('mesh mdmund', 'diffuse', colour + [1])
-        out += '  Scene3DStudio.move\n' + SCENE + f'    name "MDmund"\n    x {LIP[0]}\n    y {jaw}\n    z {LIP[2]}\n'
+        out += move_lip(jaw)
     return out
 
 
@@ -192,8 +196,7 @@ def dome():
 def all_through():
     # One part from bar 2 to the end: the mouth held shut (the phrases open it later in the same
     # frame), the limbs stretched between the posed joints, and the settings that change slowly.
-    shut = script('mesh mdmund', 'diffuse', list(MOUTH_SHUT) + [1]) + \
-        '  Scene3DStudio.move\n' + SCENE + f'    name "MDmund"\n    x {LIP[0]}\n    y {LIP[1]}\n    z {LIP[2]}\n'
+    shut = script('mesh mdmund', 'diffuse', list(MOUTH_SHUT) + [1]) + move_lip(LIP[1])
     return 'part at 2:1 for 97 bars priority -95\n' + shut + limbs() + dome() + objects() + zoom() + wind()
 
 
