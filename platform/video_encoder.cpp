@@ -24,7 +24,9 @@ std::string VideoEncoder::open(const std::string& path, int width, int height, d
   cmd << "ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -s " << width << "x" << height << " -r " << fps
       << " -i pipe:0";
   if (!audioWav.empty()) cmd << " -i " << quoted(audioWav);
-  cmd << " -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
+  // The fastest preset at a high quality: x264's slower presets cost the capture more CPU than
+  // drawing a frame, and at this quality they only make the file smaller.
+  cmd << " -c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p";
   if (!audioWav.empty()) cmd << " -c:a aac -b:a 192k";
   cmd << " -movflags +faststart -f mp4 " << quoted(path);
   // A failing ffmpeg must show as a failed write, not end the program with SIGPIPE.
