@@ -209,7 +209,7 @@ def wind():
 
 HOST = '''# === 3D scene "kuppel" (written by scripts/make_scene_block.py: edit the script, not this block) ===
 # The dome over the street in 3D from the intro to the final chord, drawn through "animate" under
-# the 2D layer (priority -94: over the flat backdrops, under the lamp glows, the rain streaks and
+# the 2D layer (priority -94: over the flat backdrops, under the lamp glows, the warm pulse and
 # the karaoke lines). The camera cuts on bar lines, every two bars where the voice sings. The
 # joints are posed first (-97, -96), the limbs stretched and the scripts run at -95, then the
 # scene is drawn (-94). The engine runs at most 16 parts at once, the earliest started first, so
