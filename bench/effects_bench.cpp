@@ -1,8 +1,9 @@
 // Particle systems and fur: the update of 1000 particles (the pool full, births and deaths in
-// steady state), drawing 1000 rain drops, a fur ball's shells in both modes, and the starter
-// scene with its rain, tumbling objects and fur through "animate" at 640 x 480 on a hidden
-// context (llvmpipe when headless), on the capture's fixed 60 Hz frame clock. Each reports the
-// heap allocations it made per frame once the particle pool is full.
+// steady state), drawing 600 rain drops (as many as the production's rain) and 1000, a fur
+// ball's shells in both modes, and the starter scene with its rain, tumbling objects and fur
+// through "animate" at 640 x 480 on a hidden context (llvmpipe when headless), on the capture's
+// fixed 60 Hz frame clock. Each reports the heap allocations it made per frame once the
+// particle pool is full.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,10 @@ std::unique_ptr<Mesh> makeDrop() {
   return drop;
 }
 
-// Rain that keeps 1000 drops alive: 250 born a second, each living 4 seconds.
-void makeRain(ParticleSystem& rain, Mesh& drop) {
+// Rain that keeps `count` drops alive (up to 1000): 250 born a second, each living 4 seconds.
+void makeRain(ParticleSystem& rain, Mesh& drop, int count = kParticles) {
   rain.addShape(drop);
-  rain.maximum = kParticles;
+  rain.maximum = count;
   rain.generate = 250;
   rain.lifetime = 4;
   rain.lifetimevar = 0.2f;
@@ -63,7 +64,7 @@ void makeRain(ParticleSystem& rain, Mesh& drop) {
 }
 
 void fill(ParticleSystem& rain, CrtRandom& random, float& now) {
-  while (rain.liveCount < kParticles) rain.update(now += kFrame, kFrame, random);
+  while (rain.liveCount < rain.maximum) rain.update(now += kFrame, kFrame, random);
 }
 
 void BM_ParticleUpdate(benchmark::State& state) {
@@ -85,12 +86,13 @@ void BM_ParticleUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleUpdate);
 
-// Drawing 1000 drops through a camera that sees them all.
+// Drawing the drops (as many as the argument says) through a camera that sees them all.
 void BM_ParticleDraw(benchmark::State& state) {
   openContext();
   auto drop = makeDrop();
   ParticleSystem rain;
-  makeRain(rain, *drop);
+  makeRain(rain, *drop, int(state.range(0)));
+  MeshBatch batch;
   CrtRandom random;
   float now = 0;
   fill(rain, random, now);
@@ -100,16 +102,18 @@ void BM_ParticleDraw(benchmark::State& state) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, -1000, -4000);
-  const long before = heapAllocations();
-  for (auto _ : state) {
+  auto draw = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawParticles(rain, false, now, 1);
+    drawParticles(rain, batch, false, now, 1);
     glFinish();
-  }
+  };
+  draw();  // the batch's arrays grow to the run once
+  const long before = heapAllocations();
+  for (auto _ : state) draw();
   state.SetItemsProcessed(state.iterations() * rain.liveCount);
   state.counters["allocs_per_frame"] = double(heapAllocations() - before) / double(state.iterations());
 }
-BENCHMARK(BM_ParticleDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleDraw)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A fur ball of 24 segments filling a third of the screen: 24 shells, scale mode (0) or
 // displacement mode (1).

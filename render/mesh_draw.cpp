@@ -5,6 +5,7 @@
 
 #include "render/fur.h"
 #include "render/gl_capabilities.h"
+#include "render/mesh_batch.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ void cleanUpTextures(const TextureMatrices& pushed) {
   glMatrixMode(GL_MODELVIEW);
 }
 
+// Unit 1's mapping counts only with a texture environment.
+bool mapsWith(const Mesh& mesh, std::int32_t mapping) {
+  return mesh.mapping == mapping || (mesh.textureEnv != kTextureEnvNone && mesh.mapping2 == mapping);
+}
+
 }  // namespace
 
 void drawMeshElements(const Mesh& mesh) {
@@ -54,11 +60,7 @@ void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity) {
   cleanUpTextures(pushed);
 }
 
-bool copiesShareMaterial(const Mesh& mesh) {
-  const bool screenMapped =
-      mesh.mapping == kMappingScreen || (mesh.textureEnv != kTextureEnvNone && mesh.mapping2 == kMappingScreen);
-  return mesh.type == kObjectMesh && !screenMapped;
-}
+bool copiesShareMaterial(const Mesh& mesh) { return mesh.type == kObjectMesh && !mapsWith(mesh, kMappingScreen); }
 
 MeshCopies::MeshCopies(Mesh& mesh, bool hasLights, float viewerOpacity)
     : mesh_(mesh), drawable_(drawable(mesh)), lit_(mesh.lighted && hasLights) {
@@ -73,4 +75,9 @@ void MeshCopies::draw(float viewerOpacity) const {
   if (!drawable_) return;
   applyColor(mesh_, lit_, viewerOpacity);
   drawMeshElements(mesh_);
+}
+
+bool MeshCopies::batchable() const {
+  return drawable_ && !lit_ && mesh_.drawMode != kDrawWire && !mapsWith(mesh_, kMappingSphere) &&
+         MeshBatch::fits(mesh_);
 }

@@ -37,6 +37,11 @@ class MeshCopies {
 
   // One copy with the mesh's opacity times `viewerOpacity`.
   void draw(float viewerOpacity) const;
+  // Whether the copies may instead go to one MeshBatch (render/mesh_batch.h) with the same
+  // picture: unlit (lit ones take their colour from the material), drawn as triangles (the wire
+  // mode's one line strip would join the copies), without sphere mapping (it reads each copy's
+  // normals in eye space) and small enough for a batch.
+  bool batchable() const;
 
  private:
   const Mesh& mesh_;

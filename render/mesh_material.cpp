@@ -179,17 +179,22 @@ TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity) {
 }
 
 // The sub mode darkens by the colour scaled with the opacities; the others blend by alpha.
-void applyColor(const Mesh& mesh, bool lit, float viewerOpacity) {
+std::array<float, 4> meshColor(const Mesh& mesh, float viewerOpacity) {
   const float fade = mesh.opacity * viewerOpacity;
-  float color[4] = {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], fade};
+  std::array<float, 4> color = {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], fade};
   if (mesh.drawMode == kDrawSub) {
     for (int i = 0; i < 3; ++i) color[i] *= fade;
     color[3] = 1;
   }
   for (float& c : color)
     if (!(c > 0)) c = 0;
+  return color;
+}
+
+void applyColor(const Mesh& mesh, bool lit, float viewerOpacity) {
+  const std::array<float, 4> color = meshColor(mesh, viewerOpacity);
   if (lit)
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color.data());
   else
-    glColor4fv(color);
+    glColor4fv(color.data());
 }

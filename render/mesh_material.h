@@ -3,6 +3,8 @@
 // texture units with their texture matrices, mappings and texture environments.
 #pragma once
 
+#include <array>
+
 #include "model/mesh.h"
 
 // Which texture matrices applyMaterial pushed (restored by the draw's texture clean-up).
@@ -26,3 +28,5 @@ TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity);
 // colour, or the current colour (the part of applyMaterial that differs between copies of a
 // mesh drawn at several opacities).
 void applyColor(const Mesh& mesh, bool lit, float viewerOpacity);
+// The value applyColor sets: red, green, blue, alpha.
+std::array<float, 4> meshColor(const Mesh& mesh, float viewerOpacity);

@@ -3,7 +3,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "core/report.h"
+#include "model/matrix.h"
 #include "render/light_setup.h"
 #include "render/mesh_draw.h"
 
@@ -30,23 +33,49 @@ void drawMeshParticle(const Particle& p, bool hasLights, float viewerOpacity) {
   glPopMatrix();
 }
 
-// The live particles from `first` on that show the same mesh (dead records between them draw
-// nothing and do not end the run) share one material set-up: a rain of hundreds of drops costs
-// hundreds of matrix changes, not hundreds of materials. Returns where the run ended.
-std::size_t drawMeshRun(const std::vector<Particle>& particles, std::size_t first, bool hasLights,
-                        float viewerOpacity) {
-  Mesh& mesh = static_cast<Mesh&>(*particles[first].shape);
-  const MeshCopies copies(mesh, hasLights, particleOpacity(particles[first], viewerOpacity));
+// What placeShape does to the modelview matrix, in the engine's matrices: glRotatef turns
+// counter-clockwise by degrees, Matrix::rotation clockwise by radians (and not at all below a
+// thousandth of a radian, where glRotatef turns by less than 0.06 degrees).
+Matrix placement(const Particle& p, const Object3D& shape) {
+  return Matrix::translation(-shape.position)
+      .then(Matrix::rotation(p.axis, -p.angle * float(M_PI)))
+      .then(Matrix::translation(p.position));
+}
+
+// Calls `draw` for each live particle from `first` on that shows the same shape as the one at
+// `first`; dead records between them draw nothing and do not end the run. Returns where the
+// run ended.
+template <typename Draw>
+std::size_t forEachInRun(const std::vector<Particle>& particles, std::size_t first, Draw draw) {
+  const Object3D* shape = particles[first].shape;
   std::size_t i = first;
   for (; i < particles.size(); ++i) {
     const Particle& p = particles[i];
     if (!p.alive) continue;
-    if (p.shape != &mesh) break;
-    placeShape(p, mesh);
-    copies.draw(particleOpacity(p, viewerOpacity));
-    glPopMatrix();
+    if (p.shape != shape) break;
+    draw(p);
   }
   return i;
+}
+
+// A run of copies of one mesh shares one material set-up, and where the picture stays the same
+// one draw: a rain of hundreds of drops costs one draw, not hundreds of matrix changes and
+// draws. Returns where the run ended.
+std::size_t drawMeshRun(const std::vector<Particle>& particles, std::size_t first, MeshBatch& batch, bool hasLights,
+                        float viewerOpacity) {
+  Mesh& mesh = static_cast<Mesh&>(*particles[first].shape);
+  const MeshCopies copies(mesh, hasLights, particleOpacity(particles[first], viewerOpacity));
+  if (!copies.batchable())
+    return forEachInRun(particles, first, [&](const Particle& p) {
+      placeShape(p, mesh);
+      copies.draw(particleOpacity(p, viewerOpacity));
+      glPopMatrix();
+    });
+  batch.begin(mesh);
+  const std::size_t end = forEachInRun(
+      particles, first, [&](const Particle& p) { batch.add(placement(p, mesh), particleOpacity(p, viewerOpacity)); });
+  batch.flush();
+  return end;
 }
 
 // The flare step draws no geometry; it runs where the particle is, as for any light.
@@ -60,13 +89,14 @@ void drawLightParticle(const Particle& p, float now) {
 
 // Draws the particle at `i`, or the run of mesh copies that starts there; returns the index
 // after what was drawn.
-std::size_t drawFrom(const std::vector<Particle>& particles, std::size_t i, bool hasLights, float now,
-                     float viewerOpacity) {
+std::size_t drawFrom(const std::vector<Particle>& particles, std::size_t i, MeshBatch& batch, bool hasLights,
+                     float now, float viewerOpacity) {
   const Particle& p = particles[i];
   if (!p.alive) return i + 1;
   if (p.shape->type == kObjectLight) drawLightParticle(p, now);
   if (!isMesh(*p.shape)) return i + 1;
-  if (copiesShareMaterial(static_cast<const Mesh&>(*p.shape))) return drawMeshRun(particles, i, hasLights, viewerOpacity);
+  if (copiesShareMaterial(static_cast<const Mesh&>(*p.shape)))
+    return drawMeshRun(particles, i, batch, hasLights, viewerOpacity);
   drawMeshParticle(p, hasLights, viewerOpacity);
   return i + 1;
 }
@@ -84,11 +114,11 @@ void setupParticleLights(ParticleSystem& system, int& lightCount) {
   system.markShapes(true);
 }
 
-void drawParticles(ParticleSystem& system, bool hasLights, float now, float viewerOpacity) {
+void drawParticles(ParticleSystem& system, MeshBatch& batch, bool hasLights, float now, float viewerOpacity) {
   if (system.particles.empty()) return;
   if (system.shapeCount == 0) reportError("ParticleSystem found w/o shapes");
   system.markShapes(false);
   const std::vector<Particle>& particles = system.particles;
-  for (std::size_t i = 0; i < particles.size();) i = drawFrom(particles, i, hasLights, now, viewerOpacity);
+  for (std::size_t i = 0; i < particles.size();) i = drawFrom(particles, i, batch, hasLights, now, viewerOpacity);
   system.markShapes(true);
 }

@@ -82,10 +82,11 @@ void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bo
     }
 }
 
-void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame) {
+void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
+                         MeshBatch& batch) {
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
-  for (auto& system : scene.particleSystems) drawParticles(*system, hasLights, frame.demoTime, viewer.opacity);
+  for (auto& system : scene.particleSystems) drawParticles(*system, batch, hasLights, frame.demoTime, viewer.opacity);
 }
 
 // What the 2D scene functions expect. The client arrays are switched off as well, so that
@@ -109,7 +110,8 @@ void restoreState() {
 
 }  // namespace
 
-void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame) {
+void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
+                 MeshBatch& batch) {
   if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
   loadProjection(viewer, frame);
   loadCamera(viewer, t);
@@ -120,7 +122,7 @@ void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, c
   drawMeshes(scene, kObjectMesh, viewer, hasLights, t);
   drawMeshes(scene, kObjectFurMesh, viewer, hasLights, t);
   glDisable(GL_FOG);
-  drawParticleSystems(scene, viewer, hasLights, t, frame);
+  drawParticleSystems(scene, viewer, hasLights, t, frame, batch);
   for (auto& light : scene.lights) drawFlare(*light, t);
   restoreState();
 }

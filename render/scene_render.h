@@ -13,6 +13,7 @@
 
 #include "model/scene_content.h"
 #include "model/viewer.h"
+#include "render/mesh_batch.h"
 
 // What the pass needs of the program around it; the scene function fills it from the window
 // and the demo clock, so that nothing below reaches up into the shell.
@@ -23,5 +24,7 @@ struct RenderFrame {
 };
 
 // Draws `scene` through `viewer` (the scene's current viewer, already checked) at time t.
-// `hasLights` is whether the scene has an active-light list.
-void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame);
+// `hasLights` is whether the scene has an active-light list. `batch` holds the arrays in which
+// the particle drawing gathers copies of a mesh; the caller keeps it from frame to frame.
+void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
+                 MeshBatch& batch);

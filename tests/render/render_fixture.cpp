@@ -73,7 +73,7 @@ void RenderTest::clear(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void RenderTest::render(float t) { renderScene(scene, *scene.viewers.at(0), hasLights, t, frame); }
+void RenderTest::render(float t) { renderScene(scene, *scene.viewers.at(0), hasLights, t, frame, batch); }
 
 Rgb RenderTest::pixel(int x, int y) {
   unsigned char p[4] = {};
@@ -107,12 +107,17 @@ int RenderTest::countInColumn(int x, const Rgb& color) {
   return n;
 }
 
-void RenderTest::savePng(const std::string& name) {
-  const char* dir = std::getenv("GDE_RENDER_PNG_DIR");
-  if (!dir) return;
+std::vector<unsigned char> RenderTest::frameRgb() {
   std::vector<unsigned char> rgb(std::size_t(kWidth) * kHeight * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+void RenderTest::savePng(const std::string& name) {
+  const char* dir = std::getenv("GDE_RENDER_PNG_DIR");
+  if (!dir) return;
+  const std::vector<unsigned char> rgb = frameRgb();
   std::vector<unsigned char> flipped(rgb.size());
   for (int y = 0; y < kHeight; ++y)
     std::copy_n(&rgb[std::size_t(kHeight - 1 - y) * kWidth * 3], kWidth * 3, &flipped[std::size_t(y) * kWidth * 3]);

@@ -42,10 +42,13 @@ class RenderTest : public ::testing::Test {
   // Pixels of row y (from the top) whose colour is near `color`.
   static int countInRow(int y, const Rgb& color);
   static int countInColumn(int x, const Rgb& color);
+  // The whole frame, RGB, rows from the bottom up.
+  static std::vector<unsigned char> frameRgb();
   // Writes the frame to $GDE_RENDER_PNG_DIR/name.png when that is set.
   static void savePng(const std::string& name);
 
   SceneContent scene;
+  MeshBatch batch;
   RenderFrame frame;
   bool hasLights = false;
   std::vector<GLuint> textures;
