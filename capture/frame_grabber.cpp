@@ -4,6 +4,23 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Exchanges two rows through a small buffer on the stack: memcpy moves the bytes in wide
+// chunks, where a byte-by-byte exchange cost as much as reading the frame back.
+void swapRows(unsigned char* a, unsigned char* b, std::size_t bytes) {
+  unsigned char chunk[4096];
+  for (std::size_t done = 0; done < bytes; done += sizeof chunk) {
+    const std::size_t n = std::min(sizeof chunk, bytes - done);
+    std::memcpy(chunk, a + done, n);
+    std::memcpy(a + done, b + done, n);
+    std::memcpy(b + done, chunk, n);
+  }
+}
+
+}  // namespace
 
 void readBackBuffer(int width, int height, std::vector<unsigned char>& rgb) {
   const std::size_t row = std::size_t(width) * 3;
@@ -12,7 +29,5 @@ void readBackBuffer(int width, int height, std::vector<unsigned char>& rgb) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   // OpenGL rows run bottom-up.
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rgb.begin() + std::ptrdiff_t(y * row), rgb.begin() + std::ptrdiff_t((y + 1) * row),
-                     rgb.begin() + std::ptrdiff_t((height - 1 - y) * row));
+  for (int y = 0; y < height / 2; ++y) swapRows(&rgb[y * row], &rgb[(height - 1 - y) * row], row);
 }

@@ -1,12 +1,16 @@
 // ffmpeg through a pipe.
 #include "platform/video_encoder.h"
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <cstdio>
 #include <sstream>
 
 namespace platform {
 namespace {
+
+constexpr int kPipeBytes = 1 << 20;  // the largest pipe an unprivileged process may ask for
 
 std::string quoted(const std::string& s) {
   std::string q = "'";
@@ -33,6 +37,9 @@ std::string VideoEncoder::open(const std::string& path, int width, int height, d
   std::signal(SIGPIPE, SIG_IGN);
   pipe_ = popen(cmd.str().c_str(), "w");
   if (!pipe_) return "cannot start ffmpeg";
+  // A frame is about a megabyte: through the default 64 KB pipe it went over in a dozen pieces,
+  // each a wake-up of ffmpeg and a wait here. Where the system refuses, the default stays.
+  fcntl(fileno(pipe_), F_SETPIPE_SZ, kPipeBytes);
   frameBytes_ = std::size_t(width) * height * 3;
   path_ = path;
   return "";
