@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/demo_clock.h"
+#include "app/driver_warm_up.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "app/scene_list.h"
@@ -46,6 +47,7 @@ void startDemo(const DemoSettings& settings) {
   auto helper = std::make_unique<SceneHelper>();
   SceneHelper* helperScene = helper.get();
   auto studio = std::make_unique<Scene3DStudio>("Scene3DStudio");
+  Scene3DStudio* studioScene = studio.get();
   const std::uint32_t fontBase = showLoadingScreen();
   ManagedTextures textures;
   studio->addScenes(kSceneListFile, textures);
@@ -58,6 +60,7 @@ void startDemo(const DemoSettings& settings) {
   dispatcher->loadProject(kProjectFile);
   songStartTime = dispatcher->startOffset();
   uploadTextureList(TextureManager::instance());
+  warmUpDriver(*studioScene, *helperScene);
   if (settings.startOverride) {
     dispatcher->overrideStartOffset(*settings.startOverride);
     DemoClock::setStartOffset(*settings.startOverride);

@@ -14,7 +14,7 @@ struct DemoSettings {
 };
 
 // Start-up steps: archive, window, dispatcher and scenes, loading screen, scene list,
-// project (and song), textures, dispatcher start, music timer, clock reset.
+// project (and song), textures, the driver's warm-up, dispatcher start, music timer, clock reset.
 void startDemo(const DemoSettings& settings);
 PartDispatcher& demoDispatcher();
 // The demo time at which the song starts (song time = demo time - this).

@@ -11,19 +11,16 @@
 
 namespace {
 
-constexpr int kFirstChar = 32;
-constexpr int kCharCount = 96;
-
 // One display list per character that draws its bitmap at the raster position and advances it.
 std::uint32_t buildFontLists() {
-  const GLuint base = glGenLists(kCharCount);
+  const GLuint base = glGenLists(kFontCharCount);
   std::vector<platform::GlyphBitmap> glyphs;
-  const std::string error = platform::renderBitmapFont("Arial", 42, true, kFirstChar, kCharCount, glyphs);
+  const std::string error = platform::renderBitmapFont("Arial", 42, true, kFontFirstChar, kFontCharCount, glyphs);
   if (!error.empty()) reportError("Cannot load the font Arial: %s", error.c_str());
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int i = 0; i < kCharCount; ++i) {
+  for (int i = 0; i < kFontCharCount; ++i) {
     const platform::GlyphBitmap& g = glyphs[std::size_t(i)];
     glNewList(base + GLuint(i), GL_COMPILE);
     glBitmap(g.width, g.rows, float(g.originX), float(g.originY), float(g.advance), 0.0f,
@@ -60,7 +57,7 @@ void drawScreen(std::uint32_t base) {
   glDepthFunc(GL_ALWAYS);
   glColor3f(1, 1, 1);
   glPushAttrib(GL_LIST_BIT);
-  glListBase(base - kFirstChar);
+  glListBase(base - kFontFirstChar);
   for (const ScreenLine& line : kLines) {
     glRasterPos2f(line.x, line.y);
     glCallLists(GLsizei(std::strlen(line.text)), GL_UNSIGNED_BYTE, line.text);

@@ -5,4 +5,8 @@
 
 #include <cstdint>
 
+// The character codes the font has.
+constexpr int kFontFirstChar = 32;
+constexpr int kFontCharCount = 96;
+
 std::uint32_t showLoadingScreen();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr float kMinViewerOpacity = 0.01f;
-constexpr std::uint8_t kDrawModeOrder[] = {kDrawNormal, kDrawAdd, kDrawSub, kDrawMask, kDrawWire};
 
 // The viewer's field of view is horizontal; it becomes the vertical angle by the plain ratio
 // of the window's sides.
@@ -29,12 +28,10 @@ void loadCamera(Viewer& viewer, float t) {
   glLoadMatrixf(viewer.computeView(t).transposed().data());
 }
 
-// Lights take OpenGL lights in list order; the unused ones are switched off. Then every light
-// goes back to its base placing, which the flare step moves again for t.
+// After the set-up every light goes back to its base placing, which the flare step moves again
+// for t.
 int setUpLights(SceneContent& scene) {
-  int lightCount = 0;
-  for (auto& light : scene.lights) setupLight(*light, lightCount);
-  for (int i = lightCount; i < kMaxGLLights; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+  const int lightCount = takeGLLights(scene);
   for (auto& light : scene.lights) light->resetToBase();
   return lightCount;
 }
@@ -54,6 +51,32 @@ void updateParticleSystems(SceneContent& scene, float t, const RenderFrame& fram
   }
 }
 
+void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bool hasLights, float t) {
+  forEachMeshInDrawOrder(scene, type, [&](Mesh& mesh) {
+    if (type == kObjectFurMesh) mesh.viewerDistance = (viewer.position - mesh.position).length();
+    glPushMatrix();
+    glMultMatrixf(mesh.getWorldMatrix(t).transposed().data());
+    drawMesh(mesh, hasLights, viewer.opacity);
+    glPopMatrix();
+  });
+}
+
+void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
+                         MeshBatch& batch) {
+  if (scene.particleSystems.empty()) return;
+  updateDummyWorldMatrices(scene, t);
+  for (auto& system : scene.particleSystems) drawParticles(*system, batch, hasLights, frame.demoTime, viewer.opacity);
+}
+
+}  // namespace
+
+int takeGLLights(SceneContent& scene) {
+  int lightCount = 0;
+  for (auto& light : scene.lights) setupLight(*light, lightCount);
+  for (int i = lightCount; i < kMaxGLLights; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+  return lightCount;
+}
+
 void setUpFog(const SceneContent& scene) {
   if (!scene.fog) {
     glDisable(GL_FOG);
@@ -69,29 +92,9 @@ void setUpFog(const SceneContent& scene) {
   glFogf(GL_FOG_END, fog.end);
 }
 
-// Meshes of one object type, swept once per draw mode in the fixed mode order.
-void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bool hasLights, float t) {
-  for (std::uint8_t mode : kDrawModeOrder)
-    for (auto& mesh : scene.meshes) {
-      if (mesh->type != type || mesh->drawMode != mode) continue;
-      if (type == kObjectFurMesh) mesh->viewerDistance = (viewer.position - mesh->position).length();
-      glPushMatrix();
-      glMultMatrixf(mesh->getWorldMatrix(t).transposed().data());
-      drawMesh(*mesh, hasLights, viewer.opacity);
-      glPopMatrix();
-    }
-}
-
-void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
-                         MeshBatch& batch) {
-  if (scene.particleSystems.empty()) return;
-  updateDummyWorldMatrices(scene, t);
-  for (auto& system : scene.particleSystems) drawParticles(*system, batch, hasLights, frame.demoTime, viewer.opacity);
-}
-
 // What the 2D scene functions expect. The client arrays are switched off as well, so that
 // nothing after the pass can read a mesh's arrays.
-void restoreState() {
+void leavePassState() {
   glDepthMask(GL_TRUE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_ALPHA_TEST);
@@ -108,8 +111,6 @@ void restoreState() {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-}  // namespace
-
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
                  MeshBatch& batch) {
   if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
@@ -124,5 +125,5 @@ void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, c
   glDisable(GL_FOG);
   drawParticleSystems(scene, viewer, hasLights, t, frame, batch);
   for (auto& light : scene.lights) drawFlare(*light, t);
-  restoreState();
+  leavePassState();
 }

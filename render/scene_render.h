@@ -28,3 +28,23 @@ struct RenderFrame {
 // the particle drawing gathers copies of a mesh; the caller keeps it from frame to frame.
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
                  MeshBatch& batch);
+
+// Steps of the pass that the driver warm-up (render/warm_up.h) takes as well, so that it meets
+// the state the pass draws with.
+
+// The sweep order of the meshes of one object type: once per draw mode (normal, add, sub, mask,
+// wire), in list order within a sweep.
+constexpr std::uint8_t kDrawModeOrder[] = {kDrawNormal, kDrawAdd, kDrawSub, kDrawMask, kDrawWire};
+template <typename Fn>
+void forEachMeshInDrawOrder(SceneContent& scene, std::uint8_t type, Fn&& fn) {
+  for (std::uint8_t mode : kDrawModeOrder)
+    for (auto& mesh : scene.meshes)
+      if (mesh->type == type && mesh->drawMode == mode) fn(*mesh);
+}
+// The scene's lights take OpenGL lights in list order and the unused ones are switched off;
+// returns how many were taken. The lights themselves do not change.
+int takeGLLights(SceneContent& scene);
+// Linear fog as the scene's fog record gives it, or fog off without one. Fatal for volumetric fog.
+void setUpFog(const SceneContent& scene);
+// The state the pass leaves for the 2D scene functions (see the top of this file).
+void leavePassState();

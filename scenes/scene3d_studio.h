@@ -56,6 +56,8 @@ class Scene3DStudio : public Scene {
   // The hosted scene named `name` (ignoring case); fatal "Scene3DStudio: Scene %s not found".
   Scene3DStudio& findScene(const char* name) const;
   int hostedCount() const { return hostedCount_; }
+  // The hosted scene at `index` (0 .. hostedCount - 1), in the order they were added.
+  Scene3DStudio& hosted(int index) const { return *hosted_.at(std::size_t(index)); }
 
   // Content (a hosted scene).
   // The first mesh, light or fog object named `name` (ignoring case); fatal when none.

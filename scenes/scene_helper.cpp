@@ -87,12 +87,15 @@ int pickBitmap(const char* name, float randomRange, float randomPercentage) {
 }
 
 void drawBitmap(Scene&, float, const void* const* args) {
+  const int texture = pickBitmap(argText(args, 0), argFloat(args, 5), argFloat(args, 6));
+  drawBitmapTexture(texture, argFloat(args, 1), argFloat(args, 2), argFloat(args, 3), argFloat(args, 4),
+                    argFloat(args, 7), argFloat(args, 8));
+}
+
+void drawBitmapTexture(int texture, float x, float y, float w, float h, float opacity, float mode) {
   begin2D();
   glEnable(GL_TEXTURE_2D);
-  const int texture = pickBitmap(argText(args, 0), argFloat(args, 5), argFloat(args, 6));
   glBindTexture(GL_TEXTURE_2D, texture < 0 ? 0 : GLuint(texture));
-  const float x = argFloat(args, 1), y = argFloat(args, 2), w = argFloat(args, 3), h = argFloat(args, 4);
-  const float opacity = argFloat(args, 7), mode = argFloat(args, 8);
   glColor4f(1, 1, 1, opacity);
   setBlendMode(mode);
   if (mode >= 2) glColor4f(opacity, opacity, opacity, 1);

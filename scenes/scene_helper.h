@@ -31,3 +31,8 @@ void setViewport(Scene& scene, float partTime, const void* const* args);
 void setViewportPixels(Scene& scene, float partTime, const void* const* args);
 void clearBuffers(Scene& scene, float partTime, const void* const* args);
 void drawWindowsFont(Scene& scene, float partTime, const void* const* args);
+
+// drawBitmap once its texture is picked: the OpenGL texture `texture` (-1: none) over the
+// rectangle from (x, y) (y downwards) of width w and height h, at `opacity`, in blend `mode`
+// (below 1 normal, below 2 additive, else darkening).
+void drawBitmapTexture(int texture, float x, float y, float w, float h, float opacity, float mode);
