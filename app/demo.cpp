@@ -2,6 +2,8 @@
 #include "app/demo.h"
 
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "app/demo_clock.h"
 #include "app/driver_warm_up.h"
@@ -24,13 +26,27 @@ constexpr const char* kProjectFile = "Moonshale.vxp";
 
 std::unique_ptr<PartDispatcher> dispatcher;
 float songStartTime = 0;  // demo time at which the song begins: the project's start offset
+std::string songFile;     // the song the project names, loaded once the textures are up
 
 void requestQuit() { GLWindow::setQuit(true); }
+void noteSong(const char* fileName) { songFile = fileName; }
+
+// The song's instruments render on a thread of their own while the OpenGL driver warms up on
+// this one: each takes a good part of the start-up, and they share nothing (the warm-up reads
+// no file, and the sound device does not run before the music timer starts).
+void loadSongWhileWarmingUp(Scene3DStudio& studio, SceneHelper& helper) {
+  std::thread song([] {
+    if (!songFile.empty()) loadSong(songFile.c_str());
+  });
+  warmUpDriver(studio, helper);
+  song.join();
+}
 
 }  // namespace
 
 void startDemo(const DemoSettings& settings) {
   setSoundEnabled(true);
+  songFile.clear();
   if (settings.capture) platform::installOfflineSound();
   else platform::installSoundOutput();
   Pak_open();
@@ -41,7 +57,7 @@ void startDemo(const DemoSettings& settings) {
   ProjectHooks hooks;
   hooks.setStartOffset = DemoClock::setStartOffset;
   hooks.requestQuit = requestQuit;
-  hooks.loadSong = loadSong;
+  hooks.loadSong = noteSong;
   dispatcher = std::make_unique<PartDispatcher>(hooks);
 
   auto helper = std::make_unique<SceneHelper>();
@@ -60,7 +76,7 @@ void startDemo(const DemoSettings& settings) {
   dispatcher->loadProject(kProjectFile);
   songStartTime = dispatcher->startOffset();
   uploadTextureList(TextureManager::instance());
-  warmUpDriver(*studioScene, *helperScene);
+  loadSongWhileWarmingUp(*studioScene, *helperScene);
   if (settings.startOverride) {
     dispatcher->overrideStartOffset(*settings.startOverride);
     DemoClock::setStartOffset(*settings.startOverride);

@@ -13,8 +13,8 @@ struct DemoSettings {
   std::optional<float> startOverride;  // play from here instead of the project's start offset
 };
 
-// Start-up steps: archive, window, dispatcher and scenes, loading screen, scene list,
-// project (and song), textures, the driver's warm-up, dispatcher start, music timer, clock reset.
+// Start-up steps: archive, window, dispatcher and scenes, loading screen, scene list, project,
+// textures, the song alongside the driver's warm-up, dispatcher start, music timer, clock reset.
 void startDemo(const DemoSettings& settings);
 PartDispatcher& demoDispatcher();
 // The demo time at which the song starts (song time = demo time - this).
