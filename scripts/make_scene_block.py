@@ -215,17 +215,6 @@ HOST = '''# === 3D scene "kuppel" (written by scripts/make_scene_block.py: edit 
 # scene is drawn (-94). The engine runs at most 16 parts at once, the earliest started first, so
 # what runs all through shares one part, the flash rides in the camera parts, and the script
 # refuses a timeline that would need more (three are left for the karaoke lines).
-part at 9:1 for 24 bars priority -96
-  SceneHelper.drawBitmap
-    bitmapName "data\\sky"
-    x -1
-    y -1
-    width 2
-    height 2
-    randomRange 0
-    randomPercentage 0
-    opacity 1
-    mode 0
 '''
 
 
