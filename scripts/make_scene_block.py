@@ -20,6 +20,8 @@ MAX_PARTS = 13  # the engine's 16 at once, less three for the karaoke lines
 
 # Camera cuts on bar lines: (first bar, camera), each holding until the next; 99 is the end.
 # 1 wide sweep, 2 close on the face, 3 low street, 4 overhead, 5 side, 6 slow orbit.
+# The timeline's street panel (parts at bars 45, 55, 75 and 93, priority -100) lies under the
+# wide shots and verse 2's overhead shot only: a cut that moves those shots moves them too.
 CUTS = [(2, 4), (5, 6),                                              # intro
         (9, 1), (11, 2), (13, 3), (15, 2), (17, 5), (19, 2), (21, 3), (23, 2),  # verse 1
         (25, 2), (27, 1), (29, 4), (31, 2),                          # chorus 1
