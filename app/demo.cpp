@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "app/demo_clock.h"
-#include "app/driver_warm_up.h"
+#include "timeline/demo_clock.h"
+#include "scenes/driver_warm_up.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "app/scene_list.h"

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// The character codes the font has.
-constexpr int kFontFirstChar = 32;
-constexpr int kFontCharCount = 96;
+#include "render/font_lists.h"
 
 std::uint32_t showLoadingScreen();

@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-#include "app/demo_clock.h"
+#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/scene_list.h"
 #include "bench/allocation_counter.h"

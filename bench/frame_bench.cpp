@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/demo.h"
-#include "app/demo_clock.h"
+#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "bench/allocation_counter.h"
 #include "timeline/part_dispatcher.h"

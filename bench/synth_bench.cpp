@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/byte_reader.h"
-#include "music/amplitude.h"
-#include "music/combiners.h"
-#include "music/envelope.h"
-#include "music/filters.h"
-#include "music/module_chain.h"
-#include "music/oscillators.h"
+#include "synthesis/amplitude.h"
+#include "synthesis/combiners.h"
+#include "synthesis/envelope.h"
+#include "synthesis/filters.h"
+#include "synthesis/module_chain.h"
+#include "synthesis/oscillators.h"
 #include "speech/speech.h"
 #include "tests/speech/speech_fixture.h"
 

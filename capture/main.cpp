@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "app/demo_clock.h"
+#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "capture/capture_options.h"
-#include "capture/frame_grabber.h"
-#include "capture/output_file.h"
-#include "capture/png_writer.h"
+#include "output/frame_grabber.h"
+#include "output/output_file.h"
+#include "output/png_writer.h"
 #include "capture/soundtrack.h"
 #include "capture/stop_signal.h"
 #include "core/report.h"

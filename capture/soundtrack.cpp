@@ -3,7 +3,7 @@
 #include "capture/soundtrack.h"
 
 #include "app/demo.h"
-#include "capture/wav_writer.h"
+#include "output/wav_writer.h"
 #include "core/report.h"
 #include "music/music_life_cycle.h"
 #include "music/offline_render.h"

@@ -5,7 +5,7 @@
 
 #include "core/byte_reader.h"
 #include "fatal_as_exception.h"
-#include "music/module_chain.h"
+#include "synthesis/module_chain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   runRejectingFatal([&] {

@@ -6,7 +6,7 @@
 #include "core/byte_reader.h"
 #include "core/report.h"
 #include "music/audio_mixer.h"
-#include "music/module_chain.h"
+#include "synthesis/module_chain.h"
 #include "music/music_port.h"
 #include "music/volume_table.h"
 #include "speech/speech.h"

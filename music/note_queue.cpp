@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "music/note_frequency.h"
+#include "synthesis/note_frequency.h"
 #include "music/volume_table.h"
 
 bool NoteQueue::push(const NoteRequest& request) {

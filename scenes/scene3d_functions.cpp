@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
+#include "timeline/demo_clock.h"
+#include "render/gl_window.h"
 #include "core/float_convert.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"

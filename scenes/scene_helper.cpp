@@ -7,7 +7,7 @@
 
 #include "core/crt_random.h"
 #include "core/float_convert.h"
-#include "app/gl_window.h"
+#include "render/gl_window.h"
 #include "core/report.h"
 #include "scenes/function_signatures.h"
 #include "textures/texture_manager.h"

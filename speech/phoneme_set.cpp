@@ -7,9 +7,9 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
-#include "music/envelope.h"
-#include "music/filters.h"
-#include "music/oscillators.h"
+#include "synthesis/envelope.h"
+#include "synthesis/filters.h"
+#include "synthesis/oscillators.h"
 #include "pak/pak.h"
 
 namespace {

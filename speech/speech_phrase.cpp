@@ -6,8 +6,8 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
-#include "music/note_frequency.h"
-#include "music/signal_pair.h"
+#include "synthesis/note_frequency.h"
+#include "synthesis/signal_pair.h"
 
 namespace {
 // Longest phrase (and so longest word) a phrase block may ask for: ten minutes. Without a

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/report.h"
-#include "music/signal_pair.h"
+#include "synthesis/signal_pair.h"
 
 namespace {
 constexpr float kVoicedStep = 0.004166667f;  // 1/240 per Hz of pitch

@@ -9,7 +9,7 @@
 
 #include "core/report.h"
 #include "pak/pak.h"
-#include "render/screen_grab.h"
+#include "textures/screen_grab.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_pixel_math.h"
 #include "textures/texture_upload.h"

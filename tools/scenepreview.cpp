@@ -14,9 +14,9 @@
 
 #include "app/gl_window.h"
 #include "app/scene_list.h"
-#include "capture/frame_grabber.h"
-#include "capture/output_file.h"
-#include "capture/png_writer.h"
+#include "output/frame_grabber.h"
+#include "output/output_file.h"
+#include "output/png_writer.h"
 #include "core/report.h"
 #include "model/figure_motion.h"
 #include "pak/pak.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/wav_writer.h"
+#include "output/wav_writer.h"
 #include "core/byte_reader.h"
 #include "music/audio_mixer.h"
 #include "pak/pak.h"

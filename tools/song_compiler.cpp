@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "music/note_queue.h"
-#include "music/sound_limits.h"
+#include "synthesis/sound_limits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/wav_writer.h"
+#include "output/wav_writer.h"
 #include "music/offline_render.h"
 #include "music/music_life_cycle.h"
 #include "music/player.h"

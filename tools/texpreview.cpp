@@ -3,14 +3,13 @@
 //   texpreview INPUT [--mask MASK] [--size N] [--tile] -o OUTPUT.png
 // INPUT and MASK are sources ("*.txt") or compiled ".tex" files. With a mask the PNG's alpha is
 // the mask's mean brightness, as the engine makes it; --tile shows 2 x 2 copies to check seams.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "output/png_writer.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_pixel_math.h"
 #include "tools/texture_source.h"
@@ -38,27 +37,6 @@ std::vector<std::uint8_t> tiled(const std::vector<std::uint8_t>& image, int size
     for (int copy = 0; copy < 2; ++copy)
       std::memcpy(out.data() + y * 2 * row + copy * row, image.data() + (y % size) * row, row);
   return out;
-}
-
-bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, const_cast<png_bytep>(rgba.data() + std::size_t(y) * w * 4));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -101,7 +79,8 @@ int main(int argc, char** argv) {
     alphaFromMask(image.data(), maskImage.data(), image.size() / 4);
   }
   const int side = tile ? 2 * size : size;
-  if (!writePng(output, tile ? tiled(image, size) : image, side, side)) {
+  const std::vector<std::uint8_t> shown = tile ? tiled(image, size) : image;
+  if (!writePng(output, shown.data(), side, side, 4).empty()) {
     std::cerr << output << ":0: cannot write\n";
     return 1;
   }

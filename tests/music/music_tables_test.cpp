@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "music/audio_mixer.h"
-#include "music/note_frequency.h"
+#include "synthesis/note_frequency.h"
 #include "music/note_queue.h"
 #include "music/player.h"
 #include "music/sample_clock_timers.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/gl_window.h"
-#include "capture/png_writer.h"
+#include "output/png_writer.h"
 
 void RenderTest::SetUpTestSuite() {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the driver's threads do not survive a fork

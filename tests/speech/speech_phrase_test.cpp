@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "music/note_frequency.h"
+#include "synthesis/note_frequency.h"
 #include "speech_fixture.h"
 
 namespace {
