@@ -5,19 +5,19 @@
 #include <string>
 #include <thread>
 
-#include "timeline/demo_clock.h"
-#include "scenes/driver_warm_up.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "app/scene_list.h"
 #include "music/music_life_cycle.h"
 #include "pak/pak.h"
 #include "platform/sound_device.h"
+#include "scenes/driver_warm_up.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
 #include "scenes/scene_helper.h"
 #include "textures/texture_list.h"
 #include "textures/texture_manager.h"
+#include "timeline/demo_clock.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {

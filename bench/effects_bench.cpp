@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 
-#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/scene_list.h"
 #include "bench/allocation_counter.h"
@@ -22,6 +21,7 @@
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "timeline/demo_clock.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <chrono>
 
 #include "app/demo.h"
-#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "bench/allocation_counter.h"
+#include "timeline/demo_clock.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {

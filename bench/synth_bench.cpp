@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/byte_reader.h"
+#include "speech/speech.h"
 #include "synthesis/amplitude.h"
 #include "synthesis/combiners.h"
 #include "synthesis/envelope.h"
 #include "synthesis/filters.h"
 #include "synthesis/module_chain.h"
 #include "synthesis/oscillators.h"
-#include "speech/speech.h"
 #include "tests/speech/speech_fixture.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "timeline/demo_clock.h"
 #include "app/gl_window.h"
 #include "capture/capture_options.h"
-#include "output/frame_grabber.h"
-#include "output/output_file.h"
-#include "output/png_writer.h"
 #include "capture/soundtrack.h"
 #include "capture/stop_signal.h"
 #include "core/report.h"
+#include "output/frame_grabber.h"
+#include "output/output_file.h"
+#include "output/png_writer.h"
 #include "platform/video_encoder.h"
+#include "timeline/demo_clock.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {

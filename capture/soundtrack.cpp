@@ -3,10 +3,10 @@
 #include "capture/soundtrack.h"
 
 #include "app/demo.h"
-#include "output/wav_writer.h"
 #include "core/report.h"
 #include "music/music_life_cycle.h"
 #include "music/offline_render.h"
+#include "output/wav_writer.h"
 
 namespace {
 

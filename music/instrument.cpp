@@ -6,10 +6,10 @@
 #include "core/byte_reader.h"
 #include "core/report.h"
 #include "music/audio_mixer.h"
-#include "synthesis/module_chain.h"
 #include "music/music_port.h"
 #include "music/volume_table.h"
 #include "speech/speech.h"
+#include "synthesis/module_chain.h"
 
 namespace {
 // 1/44100 rounded to single precision, as durations are kept.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "synthesis/note_frequency.h"
 #include "music/volume_table.h"
+#include "synthesis/note_frequency.h"
 
 bool NoteQueue::push(const NoteRequest& request) {
   const std::uint32_t write = write_.load(std::memory_order_relaxed);

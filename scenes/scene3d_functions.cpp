@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "timeline/demo_clock.h"
-#include "render/gl_window.h"
 #include "core/float_convert.h"
+#include "render/gl_window.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
 #include "scenes/scene_script.h"
+#include "timeline/demo_clock.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/crt_random.h"
 #include "core/float_convert.h"
-#include "render/gl_window.h"
 #include "core/report.h"
+#include "render/gl_window.h"
 #include "scenes/function_signatures.h"
 #include "textures/texture_manager.h"
 

@@ -7,10 +7,10 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
+#include "pak/pak.h"
 #include "synthesis/envelope.h"
 #include "synthesis/filters.h"
 #include "synthesis/oscillators.h"
-#include "pak/pak.h"
 
 namespace {
 constexpr float kBandScaleFactor = 0.014247586f;

@@ -14,11 +14,11 @@
 
 #include "app/gl_window.h"
 #include "app/scene_list.h"
+#include "core/report.h"
+#include "model/figure_motion.h"
 #include "output/frame_grabber.h"
 #include "output/output_file.h"
 #include "output/png_writer.h"
-#include "core/report.h"
-#include "model/figure_motion.h"
 #include "pak/pak.h"
 #include "platform/video_encoder.h"
 #include "scenes/managed_textures.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "output/wav_writer.h"
 #include "core/byte_reader.h"
 #include "music/audio_mixer.h"
+#include "output/wav_writer.h"
 #include "pak/pak.h"
 #include "speech/speech.h"
 #include "tools/phoneme_source.h"

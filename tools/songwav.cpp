@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "output/wav_writer.h"
-#include "music/offline_render.h"
 #include "music/music_life_cycle.h"
+#include "music/offline_render.h"
 #include "music/player.h"
+#include "output/wav_writer.h"
 #include "pak/pak.h"
 #include "platform/sound_device.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "music/audio_mixer.h"
-#include "synthesis/note_frequency.h"
 #include "music/note_queue.h"
 #include "music/player.h"
 #include "music/sample_clock_timers.h"
 #include "music/volume_table.h"
+#include "synthesis/note_frequency.h"
 
 TEST(NoteFrequency, MiddleCAndConcertA) {
   EXPECT_NEAR(noteFrequency(60), 261.6256f, 1e-3f);

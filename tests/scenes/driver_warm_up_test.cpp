@@ -5,10 +5,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "scenes/driver_warm_up.h"
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "core/crt_random.h"
+#include "scenes/driver_warm_up.h"
 #include "scenes/scene3d_studio.h"
 #include "scenes/scene_helper.h"
 #include "tests/support/gl_state.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "synthesis/note_frequency.h"
 #include "speech_fixture.h"
+#include "synthesis/note_frequency.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/crt_random.h"
 #include "chain_bytes.h"
+#include "core/crt_random.h"
 #include "synthesis/envelope.h"
 #include "synthesis/oscillators.h"
 
