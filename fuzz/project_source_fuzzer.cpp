@@ -1,8 +1,10 @@
-// Fuzzes the project source compiler: a source is refused with "FILE:LINE: message" errors, or
-// it compiles to a project that the timeline then loads (refusing unknown scenes and functions).
+// Fuzzes the project source compiler: a source is refused with "FILE:LINE: message" errors (FILE
+// the source or a file it includes), or it compiles to a project that the timeline then loads
+// (refusing unknown scenes and functions).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fatal_as_exception.h"
@@ -20,12 +22,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// An error names the source, or a file on disk that the source included.
+bool namesAReadFile(const std::string& error) {
+  if (error.rfind("fuzz.vxp.txt:", 0) == 0) return true;
+  for (std::size_t colon = error.find(':'); colon != std::string::npos; colon = error.find(':', colon + 1)) {
+    std::error_code failed;
+    if (std::filesystem::is_regular_file(error.substr(0, colon), failed)) return true;
+  }
+  return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
   const CompileResult result = compileProjectSource(source, "fuzz.vxp.txt");
   if (!result.errors.empty()) {
     for (const std::string& e : result.errors)
-      if (e.rfind("fuzz.vxp.txt:", 0) != 0) std::abort();
+      if (!namesAReadFile(e)) std::abort();
     return 0;
   }
   runRejectingFatal([&] { helperDispatcher().loadProjectBytes(result.bytes.data(), result.bytes.size(), "fuzz.vxp"); });

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl1-mesa
   libfluidsynth-dev fluid-soundfont-gm

@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the 3D part of the timeline (data/Moonshale.vxp.txt) from the song's map.
+"""Writes the 3D part of the timeline from the song's map and the tables below.
 
-Everything from the line starting with "# === 3D scene" to the end of the timeline is
-replaced: the camera cuts, the robot's dance, the limbs stretched between its joints, the
-mouth keyed to the sung phrases, the flash on the beat, the wind in the hair and the tumbling
-objects. The mouth follows the phrase timings the song compiler writes (test.sim.timings in
-a build's pak/ folder), so that it opens on each sung word.
+The build runs it and the timeline (data/Moonshale.vxp.txt) includes what it writes: the camera
+cuts, the robot's dance, the limbs stretched between its joints, the mouth keyed to the sung
+phrases, the flash on the beat, the wind in the hair and the tumbling objects. The mouth follows
+the phrase timings the song compiler writes (test.sim.timings in a build's pak/ folder), so that
+it opens on each sung word. The timeline is read to count its own parts with these: a moment
+needing more than the engine can run beside the karaoke lines is refused.
 
-    python3 scripts/make_scene_block.py build-prod/pak/test.sim.timings data/Moonshale.vxp.txt
+    python3 scripts/make_scene_block.py build/pak/test.sim.timings data/Moonshale.vxp.txt build/pak/Moonshale.scene.txt
 """
 import re
 import sys
 
-MARKER = '# === 3D scene'
 BAR = 1.696  # 32 ticks of 53 ms
 BEAT = BAR / 4
 SCENE = '    scene "kuppel"\n'
@@ -246,22 +246,19 @@ def main():
     if len(sys.argv) == 2 and sys.argv[1] in ('-h', '--help'):
         print(__doc__)
         return
-    if len(sys.argv) != 3:
-        print('usage: make_scene_block.py TIMINGS TIMELINE (a song\'s phrase timings, the timeline to rewrite)',
-              file=sys.stderr)
+    if len(sys.argv) != 4:
+        print('usage: make_scene_block.py TIMINGS TIMELINE OUTPUT (a song\'s phrase timings, the timeline that '
+              'includes the block, the block to write)', file=sys.stderr)
         sys.exit(2)
-    with open(sys.argv[2]) as f:
-        text = f.read()
-    at = text.find(MARKER)
-    if at < 0:
-        sys.exit(f'{sys.argv[2]}: no line starting with "{MARKER}"')
-    block = HOST + cameras() + dance() + all_through() + mouth(read_phrases(sys.argv[1]))
-    text = text[:at] + block + '# === end of the 3D scene block ' + '=' * 63 + '\n'
-    busiest, when = most_active(text)
+    timings, timeline, output = sys.argv[1:]
+    block = HOST + cameras() + dance() + all_through() + mouth(read_phrases(timings))
+    block += '# === end of the 3D scene block ' + '=' * 63 + '\n'
+    with open(timeline) as f:
+        busiest, when = most_active(f.read() + block)
     if busiest > MAX_PARTS:
-        sys.exit(f'{sys.argv[2]}: {busiest} parts at once at {when:.2f} s, more than {MAX_PARTS}')
-    with open(sys.argv[2], 'w') as f:
-        f.write(text)
+        sys.exit(f'{timeline}: {busiest} parts at once at {when:.2f} s, more than {MAX_PARTS}')
+    with open(output, 'w') as f:
+        f.write(block)
 
 
 if __name__ == '__main__':

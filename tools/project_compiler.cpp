@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,12 @@ namespace {
 // would leave its line end to be read as the next item: texts stay one shorter.
 constexpr std::size_t kMaxLine = kTimelineNameSize - 2;
 
+// Where a statement stands: the source or a file it includes, and the line.
+struct Place {
+  std::string file;
+  int line = 0;
+};
+
 struct SourceParameter {
   std::string name;
   int type = 0;
@@ -30,13 +37,13 @@ struct SourceParameter {
   std::vector<std::pair<double, double>> keys;
   double minimum = -1000, maximum = 1000;
   std::string text;
-  int line = 0;
+  Place at;
 };
 
 struct SourceCall {
   std::string scene, function;
   std::vector<SourceParameter> parameters;
-  int line = 0;
+  Place at;
 };
 
 struct SourcePart {
@@ -45,7 +52,7 @@ struct SourcePart {
   int priority = 0;
   bool enabled = true;
   std::vector<SourceCall> calls;
-  int line = 0;  // where the part (or the lyrics statement that made it) stands
+  Place at;  // where the part (or the lyrics statement that made it) stands
 };
 
 struct Project {
@@ -88,15 +95,8 @@ class Compiler {
       : fileName_(std::move(fileName)), searchDirs_(std::move(searchDirs)) {}
 
   CompileResult run(const std::string& source) {
-    std::istringstream in(source);
-    std::string text;
-    while (std::getline(in, text)) {
-      ++line_;
-      std::string error;
-      const auto words = tokenize(text, error);
-      if (!error.empty()) fail(error);
-      else if (!words.empty()) statement(words);
-    }
+    reading_.push_back(sameFileKey(fileName_));
+    readLines(source);
     if (!sawEnd_) fail("the project needs an \"end\" time");
     for (const SourcePart& part : project_.parts)
       for (const SourceCall& call : part.calls) checkSignature(call);
@@ -131,15 +131,28 @@ class Compiler {
       if (active <= kMaxActiveParts) continue;
       char at[32];
       std::snprintf(at, sizeof at, "%.3f", e.time);
-      return failAt(e.part->line, std::string("at ") + at + " s this part makes " + std::to_string(active) +
-                                      " parts active at once; the engine runs at most " +
-                                      std::to_string(kMaxActiveParts));
+      return failAt(e.part->at, std::string("at ") + at + " s this part makes " + std::to_string(active) +
+                                    " parts active at once; the engine runs at most " +
+                                    std::to_string(kMaxActiveParts));
     }
   }
 
-  void fail(const std::string& message) { failAt(line_, message); }
-  void failAt(int line, const std::string& message) {
-    errors_.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
+  void readLines(const std::string& source) {
+    std::istringstream in(source);
+    std::string text;
+    while (std::getline(in, text)) {
+      ++line_;
+      std::string error;
+      const auto words = tokenize(text, error);
+      if (!error.empty()) fail(error);
+      else if (!words.empty()) statement(words);
+    }
+  }
+
+  Place here() const { return {fileName_, line_}; }
+  void fail(const std::string& message) { failAt(here(), message); }
+  void failAt(const Place& at, const std::string& message) {
+    errors_.push_back(at.file + ":" + std::to_string(at.line) + ": " + message);
   }
 
   // A call of a function in the scene-function table gives every parameter the function reads,
@@ -152,21 +165,21 @@ class Compiler {
     for (std::size_t i = 0; i < sig->parameterCount; ++i) names += (i ? ", " : "") + quotedName(sig->parameters[i].name);
     for (std::size_t i = 0; i < call.parameters.size(); ++i) {
       const SourceParameter& p = call.parameters[i];
-      if (i >= sig->parameterCount) return failAt(p.line, function + " takes " + std::to_string(sig->parameterCount) +
-                                                             " parameters: " + names);
+      if (i >= sig->parameterCount) return failAt(p.at, function + " takes " + std::to_string(sig->parameterCount) +
+                                                           " parameters: " + names);
       const ParameterSignature& want = sig->parameters[i];
       if (p.name != want.name)
-        return failAt(p.line, function + " reads " + quotedName(want.name) + " as parameter " + std::to_string(i + 1) +
-                                  ", not " + quotedName(p.name) + " (its parameters: " + names + ")");
+        return failAt(p.at, function + " reads " + quotedName(want.name) + " as parameter " + std::to_string(i + 1) +
+                                ", not " + quotedName(p.name) + " (its parameters: " + names + ")");
       const bool text = p.type == int(ParameterType::Text);
       if (text != (want.kind == ParameterKind::Text))
-        return failAt(p.line, "parameter " + quotedName(p.name) + " of " + function + " " +
-                                  (text ? "takes a number, not a text" : "takes a text, not a number"));
+        return failAt(p.at, "parameter " + quotedName(p.name) + " of " + function + " " +
+                                (text ? "takes a number, not a text" : "takes a text, not a number"));
     }
     if (call.parameters.size() < sig->parameterCount)
-      failAt(call.line, function + " needs all its " + std::to_string(sig->parameterCount) +
-                            " parameters, in this order: " + names + "; " + std::to_string(call.parameters.size()) +
-                            " given");
+      failAt(call.at, function + " needs all its " + std::to_string(sig->parameterCount) +
+                          " parameters, in this order: " + names + "; " + std::to_string(call.parameters.size()) +
+                          " given");
   }
 
   // A name as a source writes it: quoted when it holds a blank.
@@ -297,6 +310,8 @@ class Compiler {
       partStatement(w);
     } else if (key == "lyrics") {
       lyricsStatement(w);
+    } else if (key == "include") {
+      includeStatement(w);
     } else if (w.size() == 1 && key.find('.') != std::string::npos) {
       callStatement(key);
     } else {
@@ -306,7 +321,7 @@ class Compiler {
 
   void partStatement(const std::vector<std::string>& w) {
     SourcePart part;
-    part.line = line_;
+    part.at = here();
     std::size_t i = 1;
     if (i < w.size() && w[i] == "at") ++i;
     if (i >= w.size()) return fail("a part needs a start time");
@@ -349,13 +364,15 @@ class Compiler {
     project_.parts.push_back(part);
   }
 
+  // Only a plain file: a folder would read as empty, a device might never end.
   std::string findFile(const std::string& name) const {
     std::vector<std::string> dirs = searchDirs_;
     const auto slash = fileName_.find_last_of('/');
     dirs.push_back(slash == std::string::npos ? "." : fileName_.substr(0, slash));
     for (const auto& dir : dirs) {
       const std::string path = name.front() == '/' ? name : dir + "/" + name;
-      if (std::ifstream(path)) return path;
+      std::error_code error;
+      if (std::filesystem::is_regular_file(path, error) && std::ifstream(path)) return path;
     }
     return "";
   }
@@ -393,6 +410,35 @@ class Compiler {
     for (const KaraokeShow& s : layoutKaraoke(lines, layout)) project_.parts.push_back(karaokePart(s, priority));
   }
 
+  // include FILE: the statements of FILE (looked for as a timing file is) as if they stood here,
+  // their errors reported at FILE's own lines. A file that is already being read is refused.
+  void includeStatement(const std::vector<std::string>& w) {
+    if (w.size() != 2) return fail("\"include\" takes one file name");
+    const std::string path = findFile(w[1]);
+    if (path.empty()) return fail("included file " + w[1] + " not found");
+    const std::string key = sameFileKey(path);
+    if (std::find(reading_.begin(), reading_.end(), key) != reading_.end())
+      return fail("include loop: " + w[1] + " is already being read");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const Place outer = here();
+    fileName_ = path;
+    line_ = 0;
+    reading_.push_back(key);
+    readLines(text.str());
+    reading_.pop_back();
+    fileName_ = outer.file;
+    line_ = outer.line;
+  }
+
+  // One name for each file however a path reaches it.
+  static std::string sameFileKey(const std::string& path) {
+    std::error_code error;
+    const auto full = std::filesystem::weakly_canonical(path, error);
+    return error ? path : full.string();
+  }
+
   // The phrases of a timing file, sorted by start; false (after an error) when a line is damaged.
   bool readTimings(const std::string& path, const std::string& name, std::vector<LyricLine>& lines) {
     std::ifstream in(path);
@@ -414,7 +460,7 @@ class Compiler {
 
   SourcePart karaokePart(const KaraokeShow& s, int priority) const {
     SourcePart part;
-    part.line = line_;
+    part.at = here();
     part.start = s.start;
     part.duration = s.end - s.start;
     part.priority = priority;
@@ -435,7 +481,7 @@ class Compiler {
       karaoke.type = int(ParameterType::Linear);
       karaoke.keys = s.sweep;
     }
-    SourceCall call{"SceneHelper", "drawWindowsFont", {}, line_};
+    SourceCall call{"SceneHelper", "drawWindowsFont", {}, here()};
     call.parameters = {lyric, constant("x", s.x), constant("y", s.y), constant("red", s.colour[0]),
                        constant("green", s.colour[1]), constant("blue", s.colour[2]), constant("opacity", 1), karaoke};
     part.calls.push_back(call);
@@ -448,7 +494,7 @@ class Compiler {
     SourceCall call;
     call.scene = word.substr(0, dot);
     call.function = word.substr(dot + 1);
-    call.line = line_;
+    call.at = here();
     if (call.scene.empty() || call.function.empty()) return fail("a call is written Scene.function");
     if (project_.parts.back().calls.size() == 255) return fail("a part holds at most 255 calls");
     if (!checkText(call.scene, "a scene name") || !checkText(call.function, "a function name")) return;
@@ -488,7 +534,7 @@ class Compiler {
       return fail("a call takes at most 9 parameters");
     if (w.size() < 2) return fail("parameter \"" + w[0] + "\" has no value");
     SourceParameter p;
-    p.line = line_;
+    p.at = here();
     // A name with a blank in it is written in quotes.
     p.name = w[0].front() == '"' ? w[0].substr(1, w[0].size() - 2) : w[0];
     if (!checkText(p.name, "a parameter name")) return;
@@ -602,6 +648,7 @@ class Compiler {
   std::string fileName_;
   std::vector<std::string> searchDirs_;
   int line_ = 0;
+  std::vector<std::string> reading_;  // the source and the files it is including, outermost first
   std::vector<std::string> errors_;
   Project project_;
   double tempo_ = 0, beatsPerBar_ = 4, ticksPerWhole_ = 0;

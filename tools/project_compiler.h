@@ -25,6 +25,10 @@
 //         sine FREQ AMP OFFSET PHASE  sine wave (cycles per part, phase in degrees)
 //       followed optionally by "range MIN MAX" (default -1000 1000). A name holding a blank is
 //       written in quotes ("parameter 1" 0.5).
+// Anywhere, the statements of another file (one the build writes, say) as if they stood in its
+// place, found as a timing file is; its errors name its own lines, and a file that includes
+// itself, directly or through others, is an error:
+//   include FILE
 // A call of a function of the built-in scenes (scenes/function_signatures.h) must give every
 // parameter the function reads, under its name, in its order, as a text or a number as it
 // reads it; calls of other functions are written as they stand.
@@ -39,6 +43,6 @@
 
 #include "tools/text_source.h"
 
-// `searchDirs` are looked in for files the source names (then the source's own folder).
+// `searchDirs` are looked in for files the source names (then the naming file's own folder).
 CompileResult compileProjectSource(const std::string& source, const std::string& fileName,
                                    const std::vector<std::string>& searchDirs = {});

@@ -1,6 +1,7 @@
 // The starter robot as the scene, its pose files and the timeline make it dance: every joint
 // the pose files name exists, every key the sequences reach is in both pose files, and at every
-// point of every dance the limbs the timeline stretches reach from joint to joint.
+// point of every dance the limbs the timeline stretches reach from joint to joint (read from the
+// timeline's 3D scene as the build writes it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::string quotedValue(const std::string& line, const std::string& key) {
 
 // The limbs the timeline stretches with "orientate", in its order.
 std::vector<Limb> timelineLimbs() {
-  std::istringstream in(sourceFile("data/Moonshale.vxp.txt"));
+  std::istringstream in(readFile(GDE_SCENE_BLOCK));
   std::vector<Limb> limbs;
   bool inOrientate = false;
   for (std::string line; std::getline(in, line);) {

@@ -1,7 +1,7 @@
 // The production's texts never stand on one another: whenever two texts show at once (titles,
 // credits, karaoke lines), they are at least a karaoke row apart. The timeline and the song are
-// compiled from their sources, as the build does, and played through scenes that only record
-// the text calls.
+// compiled from their sources, as the build does (with the 3D scene the build writes), and
+// played through scenes that only record the text calls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,7 +53,7 @@ TEST(ProductionTextsTest, NoTwoTextsShareARowAtTheSameTime) {
   ASSERT_TRUE(song.errors.empty()) << song.errors[0];
   std::ofstream(dir.root() / "test.sim.timings") << formatPhraseTimings(song.timings);
   const CompileResult project = compileProjectSource(readFile(sourceDir() + "/data/Moonshale.vxp.txt"),
-                                                     "Moonshale.vxp.txt", {dir.root().string()});
+                                                     "Moonshale.vxp.txt", {dir.root().string(), GDE_PAK_DIR});
   ASSERT_TRUE(project.errors.empty()) << project.errors[0];
 
   PartDispatcher dispatcher;

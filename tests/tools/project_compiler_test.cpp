@@ -281,6 +281,7 @@ TEST(ProjectCompilerTest, LyricsErrors) {
     const char* error;
   } cases[] = {
       {"end 1\nlyrics none.timings\n", "p.vxps:2: timing file none.timings not found"},
+      {"end 1\nlyrics /dev/zero\n", "p.vxps:2: timing file /dev/zero not found"},  // would never end
       {"end 1\nlyrics bad.timings\n",
        "p.vxps:2: line 3 of timing file bad.timings is not \"START END [words=END,...] LYRIC\" with START "
        "before END"},
@@ -288,6 +289,46 @@ TEST(ProjectCompilerTest, LyricsErrors) {
       {"end 1\nlyrics bad.timings lead 0.3\n", "p.vxps:2: unknown lyrics option \"lead\""},
   };
   for (const auto& c : cases) EXPECT_THAT(compileProjectSource(c.source, "p.vxps", {dir}).errors, ElementsAre(c.error));
+}
+
+TEST(ProjectCompilerTest, IncludedStatementsStandWhereTheIncludeDoes) {
+  const TempWorkDir work("include_test");
+  const std::string dir = work.root().string();
+  const std::string parts = "part 2 for 1 priority 3\n S.f\n  a linear 0->1 1->2\n";
+  std::ofstream(dir + "/parts.txt") << parts;
+  const std::string around = "end 9\npart 2 for 1\n S.g\n";
+  const CompileResult included = compileProjectSource(around + "include parts.txt\npart 2 for 2\n", "p.vxps", {dir});
+  const CompileResult inPlace = compileProjectSource(around + parts + "part 2 for 2\n", "p.vxps");
+  ASSERT_TRUE(included.errors.empty()) << included.errors[0];
+  EXPECT_EQ(included.bytes, inPlace.bytes);
+}
+
+TEST(ProjectCompilerTest, IncludeErrorsNameTheFileTheyStandIn) {
+  const TempWorkDir work("include_test");
+  const std::string dir = work.root().string();
+  std::ofstream(dir + "/bad.txt") << "part 0 for 1\npart 0 for 0\n SceneHelper.clearBuffers\n";
+  std::ofstream(dir + "/a.txt") << "include b.txt\n";
+  std::ofstream(dir + "/b.txt") << "\ninclude a.txt\n";
+  const struct {
+    const char* source;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"end 1\ninclude none.txt\n", {"p.vxps:2: included file none.txt not found"}},
+      {"end 1\ninclude .\n", {"p.vxps:2: included file . not found"}},  // a folder is no file
+      {"end 1\ninclude\n", {"p.vxps:2: \"include\" takes one file name"}},
+      // The source's own lines count on after the included ones; checks made after reading
+      // (a call's parameters) name the included file too.
+      {"end 1\ninclude bad.txt\nstart 3x\n",
+       {dir + "/bad.txt:2: a part's length must be positive", "p.vxps:3: \"3x\" is not a number",
+        dir + "/bad.txt:3: SceneHelper.clearBuffers needs all its 1 parameters, in this order: mask; 0 given"}},
+      {"end 1\ninclude a.txt\n", {dir + "/b.txt:2: include loop: a.txt is already being read"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const CompileResult r = compileProjectSource(c.source, "p.vxps", {dir});
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_TRUE(r.bytes.empty());
+  }
 }
 
 }  // namespace
