@@ -12,7 +12,6 @@
 
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "bench/allocation_counter.h"
 #include "model/primitives.h"
 #include "pak/pak.h"
@@ -22,6 +21,7 @@
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 
 namespace {
 

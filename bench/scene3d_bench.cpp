@@ -8,12 +8,12 @@
 #include <array>
 
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "bench/allocation_counter.h"
 #include "pak/pak.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 #include "scenes/scene_script.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <strings.h>
 
-#include "app/scene_list.h"
 #include "core/report.h"
 #include "scenes/figure_functions.h"
 #include "scenes/function_signatures.h"
 #include "scenes/scene3d_functions.h"
+#include "scenes/scene_list.h"
 #include "scenes/scene_script.h"
 
 Scene3DStudio::Scene3DStudio(const char* name) : Scene(name) {

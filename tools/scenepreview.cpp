@@ -13,7 +13,6 @@
 #include <GL/gl.h>
 
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "capture/frame_grabber.h"
 #include "capture/output_file.h"
 #include "capture/png_writer.h"
@@ -23,6 +22,7 @@
 #include "platform/video_encoder.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 #include "tools/scenepreview_options.h"
 
 namespace {
