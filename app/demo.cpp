@@ -31,6 +31,16 @@ std::string songFile;     // the song the project names, loaded once the texture
 void requestQuit() { GLWindow::setQuit(true); }
 void noteSong(const char* fileName) { songFile = fileName; }
 
+// What the scene functions read of this frame: the clock's times and the window's viewport.
+FrameContext currentFrame() {
+  FrameContext frame;
+  frame.demoTime = DemoClock::demoTime();
+  frame.frameDelta = DemoClock::frameDelta();
+  frame.viewportWidth = int(GLWindow::viewportWidth());
+  frame.viewportHeight = int(GLWindow::viewportHeight());
+  return frame;
+}
+
 // The song's instruments render on a thread of their own while the OpenGL driver warms up on
 // this one: each takes a good part of the start-up, and they share nothing (the warm-up reads
 // no file, and the sound device does not run before the music timer starts).
@@ -81,7 +91,7 @@ void startDemo(const DemoSettings& settings) {
     dispatcher->overrideStartOffset(*settings.startOverride);
     DemoClock::setStartOffset(*settings.startOverride);
   }
-  dispatcher->start();
+  dispatcher->start(currentFrame());
   startMusicTimer();
   DemoClock::setLatencyMilliseconds(musicLatencyMilliseconds());
   DemoClock::reset();
@@ -91,7 +101,7 @@ PartDispatcher& demoDispatcher() { return *dispatcher; }
 
 float demoSongStartTime() { return songStartTime; }
 
-void runDemoFrame() { dispatcher->run(DemoClock::demoTime()); }
+void runDemoFrame() { dispatcher->run(currentFrame()); }
 
 void shutdownDemo() {
   stopMusic();

@@ -73,7 +73,7 @@ class Values {
 };
 
 struct Line {
-  Scene3DStudio& scene;
+  Scene3D& scene;
   const char* text;
   const char* file;
   TextureLookup& textures;
@@ -146,7 +146,7 @@ void findMatching(const std::vector<std::unique_ptr<T>>& objects, const char* pa
   reportError("Unknown %s command %s in %s::loadScript(%s)", what, l.text, l.scene.name(), l.file);
 }
 
-Fog& fogOf(Scene3DStudio& scene) {
+Fog& fogOf(Scene3D& scene) {
   if (!scene.content.fog) scene.content.fog = std::make_unique<Fog>();
   return *scene.content.fog;
 }
@@ -175,7 +175,7 @@ void createParticles(const Line& l) {
 
 // The last system of that name, else the last one without a name, is the one a block addresses.
 void selectParticleSystem(const Line& l) {
-  Scene3DStudio& scene = l.scene;
+  Scene3D& scene = l.scene;
   scene.script.parseState = kParseParticleBlock;
   const auto& systems = scene.content.particleSystems;
   if (systems.empty())
@@ -194,7 +194,7 @@ void selectParticleSystem(const Line& l) {
 }
 
 void worldCommand(const Line& l) {
-  Scene3DStudio& scene = l.scene;
+  Scene3D& scene = l.scene;
   ScriptState& s = scene.script;
   Word pattern = "";
   if (is(l.text, "load3ds")) {
@@ -422,7 +422,7 @@ void blockCommand(const Line& l, void (*command)(const Line&)) {
 
 // Copies a script line into `out` as the interpreter takes it: leading blanks dropped, each "="
 // a blank (with a warning), lower case.
-void cleanLine(Scene3DStudio& scene, const char* text, std::size_t length, char (&out)[kScriptLineMax + 1]) {
+void cleanLine(Scene3D& scene, const char* text, std::size_t length, char (&out)[kScriptLineMax + 1]) {
   while (length > 0 && (*text == ' ' || *text == '\t')) ++text, --length;
   std::memcpy(out, text, length);
   out[length] = '\0';
@@ -434,7 +434,7 @@ void cleanLine(Scene3DStudio& scene, const char* text, std::size_t length, char 
 
 }  // namespace
 
-void interpretLine(Scene3DStudio& scene, const char* line, const char* fileName, TextureLookup& textures) {
+void interpretLine(Scene3D& scene, const char* line, const char* fileName, TextureLookup& textures) {
   const Line l{scene, line, fileName, textures};
   switch (scene.script.parseState) {
     case kParseWorld: return worldCommand(l);
@@ -446,7 +446,7 @@ void interpretLine(Scene3DStudio& scene, const char* line, const char* fileName,
   }
 }
 
-void loadScript(Scene3DStudio& scene, const char* file, TextureLookup& textures) {
+void loadScript(Scene3D& scene, const char* file, TextureLookup& textures) {
   if (scene.scriptName == file) return;
   std::vector<unsigned char> bytes;
   if (!Pak_readAll(file, bytes)) reportError("%s::loadScript(%s) file not found", scene.name(), file);

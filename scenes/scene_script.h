@@ -11,13 +11,13 @@
 #pragma once
 
 #include "model/texture_lookup.h"
-#include "scenes/scene3d_studio.h"
+#include "scenes/scene3d.h"
 
 // Longest script line: 199 characters (a longer one is fatal, naming the file and line).
 constexpr int kScriptLineMax = 199;
 
 // Reads and interprets a whole script; does nothing when `file` is the script last loaded.
-void loadScript(Scene3DStudio& scene, const char* file, TextureLookup& textures);
+void loadScript(Scene3D& scene, const char* file, TextureLookup& textures);
 // Executes one line in the scene's current block; `fileName` names the script in messages.
 // Allocates nothing once the block's match lists have grown to their size.
-void interpretLine(Scene3DStudio& scene, const char* line, const char* fileName, TextureLookup& textures);
+void interpretLine(Scene3D& scene, const char* line, const char* fileName, TextureLookup& textures);

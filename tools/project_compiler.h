@@ -25,7 +25,7 @@
 //         sine FREQ AMP OFFSET PHASE  sine wave (cycles per part, phase in degrees)
 //       followed optionally by "range MIN MAX" (default -1000 1000). A name holding a blank is
 //       written in quotes ("parameter 1" 0.5).
-// A call of a function of the built-in scenes (scenes/function_signatures.h) must give every
+// A call of a function of the built-in scenes (scenes/function_table.h) must give every
 // parameter the function reads, under its name, in its order, as a text or a number as it
 // reads it; calls of other functions are written as they stand.
 // Times: seconds ("12.5" or "12.5s") or bar:beat counted from 1 ("5:1" is the start of bar 5,

@@ -200,7 +200,7 @@ TEST_F(ScriptTest, ExecutedLinesAreNotLowerCasedSoCapitalKeywordsReadNoValue) {
 // Whole scripts from the archive.
 class ScriptFileTest : public ::testing::Test {
  protected:
-  Scene3DStudio scene{"kuppel"};
+  Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };
 
