@@ -26,6 +26,7 @@ void Scene3D::clear() {
   script.lights.clear();
   script.viewers.clear();
   script.currentParticleSystem = -1;
+  script.hasParticleArray = false;
   animationCache.clear();
   content.clear();
 }

@@ -30,6 +30,7 @@ struct ScriptState {
   std::vector<Light*> lights;
   std::vector<Viewer*> viewers;
   std::int32_t currentParticleSystem = -1;  // the system a "particle" block addresses
+  bool hasParticleArray = false;  // "createparticles" made the scene's systems (perhaps none)
 };
 
 // countObjects' result; vertices and faces count the meshes that are not dummies.
