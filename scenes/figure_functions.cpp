@@ -4,36 +4,28 @@
 #include "model/figure_motion.h"
 #include "scenes/scene3d_studio.h"
 
-namespace {
-
-Scene3D& hostedScene(Scene& scene, const Arguments& args) {
-  return static_cast<Scene3DStudio&>(scene).findScene(args.text("scene"));
-}
-
-}  // namespace
-
 void move(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   moveObject(s.findObject(a.text("name")), {a.number("x"), a.number("y"), a.number("z")});
 }
 
 void orientate(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   Object3D& limb = s.findObject(a.text("name"));
   orientateLimb(limb, s.findObject(a.text("parent1")), s.findObject(a.text("parent2")));
 }
 
 void animateGlobal(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   poseBetweenKeys(s.animationCache, s.content, s.name(), a.text("animation file"), a.number("first key"),
                   a.number("second key"), a.number("blend"));
 }
 
 void animateSequence(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   poseAlongSequence(s.animationCache, s.content, s.name(), a.text("timefile"), a.text("animfile"), a.number("blend"));
 }

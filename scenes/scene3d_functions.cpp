@@ -13,10 +13,6 @@ namespace {
 // 255 characters and five numbers.
 constexpr std::size_t kCommandLineSize = 512;
 
-Scene3D& hostedScene(Scene& scene, const Arguments& args) {
-  return static_cast<Scene3DStudio&>(scene).findScene(args.text("scene"));
-}
-
 // Camera 0 is a free camera at the given eye and target, made when the scene has none.
 void placeFreeCamera(Scene3D& s, const Arguments& a) {
   auto& viewers = s.content.viewers;
@@ -32,7 +28,7 @@ void placeFreeCamera(Scene3D& s, const Arguments& a) {
 
 void animate(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   const int camera = a.integer("whichCamera");
   if (camera == 0) placeFreeCamera(s, a);
   else if (camera > 0) s.currentViewerIndex = camera - 1;
@@ -48,7 +44,7 @@ void animate(Scene& scene, const SceneCall& call) {
 
 void executeScript(Scene& scene, const SceneCall& call) {
   const Arguments& a = call.args;
-  Scene3D& s = hostedScene(scene, a);
+  Scene3D& s = calledScene(scene, a);
   const char* environment = a.text("environment");
   char header[kCommandLineSize];
   if (!environment[0]) {

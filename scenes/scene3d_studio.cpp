@@ -30,3 +30,7 @@ Scene3D& Scene3DStudio::findScene(const char* name) const {
     if (strcasecmp(hosted_[std::size_t(i)]->name(), name) == 0) return *hosted_[std::size_t(i)];
   reportError("Scene3DStudio: Scene %s not found", name);
 }
+
+Scene3D& calledScene(Scene& host, const Arguments& args) {
+  return static_cast<Scene3DStudio&>(host).findScene(args.text("scene"));
+}

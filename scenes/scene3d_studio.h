@@ -31,3 +31,6 @@ class Scene3DStudio : public Scene {
   std::array<std::unique_ptr<Scene3D>, kMaxHostedScenes> hosted_;
   int hostedCount_ = 0;
 };
+
+// The hosted scene that a call's "scene" argument names, on the registered host `host`.
+Scene3D& calledScene(Scene& host, const Arguments& args);
