@@ -7,7 +7,6 @@
 
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
-#include "app/scene_list.h"
 #include "music/music_life_cycle.h"
 #include "pak/pak.h"
 #include "platform/sound_device.h"
@@ -15,6 +14,7 @@
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
 #include "scenes/scene_helper.h"
+#include "scenes/scene_list.h"
 #include "textures/texture_list.h"
 #include "textures/texture_manager.h"
 #include "timeline/demo_clock.h"
@@ -30,6 +30,16 @@ std::string songFile;     // the song the project names, loaded once the texture
 
 void requestQuit() { GLWindow::setQuit(true); }
 void noteSong(const char* fileName) { songFile = fileName; }
+
+// What the scene functions read of this frame: the clock's times and the window's viewport.
+FrameContext currentFrame() {
+  FrameContext frame;
+  frame.demoTime = DemoClock::demoTime();
+  frame.frameDelta = DemoClock::frameDelta();
+  frame.viewportWidth = int(GLWindow::viewportWidth());
+  frame.viewportHeight = int(GLWindow::viewportHeight());
+  return frame;
+}
 
 // The song's instruments render on a thread of their own while the OpenGL driver warms up on
 // this one: each takes a good part of the start-up, and they share nothing (the warm-up reads
@@ -81,7 +91,7 @@ void startDemo(const DemoSettings& settings) {
     dispatcher->overrideStartOffset(*settings.startOverride);
     DemoClock::setStartOffset(*settings.startOverride);
   }
-  dispatcher->start();
+  dispatcher->start(currentFrame());
   startMusicTimer();
   DemoClock::setLatencyMilliseconds(musicLatencyMilliseconds());
   DemoClock::reset();
@@ -91,7 +101,7 @@ PartDispatcher& demoDispatcher() { return *dispatcher; }
 
 float demoSongStartTime() { return songStartTime; }
 
-void runDemoFrame() { dispatcher->run(DemoClock::demoTime()); }
+void runDemoFrame() { dispatcher->run(currentFrame()); }
 
 void shutdownDemo() {
   stopMusic();

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "bench/allocation_counter.h"
 #include "model/primitives.h"
 #include "pak/pak.h"
@@ -19,9 +18,10 @@
 #include "render/mesh_draw.h"
 #include "render/particle_render.h"
 #include "scenes/managed_textures.h"
-#include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 #include "timeline/demo_clock.h"
+#include "timeline/part_dispatcher.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void BM_StarterSceneWithEffects(benchmark::State& state) {
     h->addScenes(kSceneListFile, textures);
     return h;
   }();
-  Scene3DStudio& scene = host->findScene("kuppel");
+  Scene3D& scene = host->findScene("kuppel");
   const int cameras = int(scene.content.viewers.size());
   long n = 0;
   auto frame = [&] {
@@ -164,8 +164,11 @@ void BM_StarterSceneWithEffects(benchmark::State& state) {
     const std::array<float, 8> view = {float(1 + n % cameras), 1, 0, 0, 0, 0, 0, 0};
     const void* args[9] = {"kuppel"};
     for (std::size_t i = 0; i < view.size(); ++i) args[i + 1] = &view[i];
+    FrameContext context;
+    context.demoTime = DemoClock::demoTime();
+    context.frameDelta = DemoClock::frameDelta();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    animate(*host, DemoClock::demoTime(), args);
+    getFunctionByName(host, "animate")->call(*host, context, context.demoTime, args);
     glFinish();
     ++n;
   };

@@ -8,13 +8,13 @@
 #include <array>
 
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "bench/allocation_counter.h"
 #include "pak/pak.h"
 #include "scenes/managed_textures.h"
-#include "scenes/scene3d_functions.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 #include "scenes/scene_script.h"
+#include "timeline/part_dispatcher.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void BM_LoadScript(benchmark::State& state) {
   Pak_open();
   NoTextures textures;
   for (auto _ : state) {
-    Scene3DStudio scene("kuppel");
+    Scene3D scene("kuppel");
     loadScript(scene, "data\\kuppel.vxs", textures);
     benchmark::DoNotOptimize(scene.content.meshes.data());
   }
@@ -50,16 +50,21 @@ Scene3DStudio& studio() {
   return *s;
 }
 
+// A 640 x 480 frame at demo time 0, as the clock stands while nothing advances it.
+void call(Scene3DStudio& host, const char* function, float t, const void* const* args) {
+  getFunctionByName(&host, function)->call(host, FrameContext{}, t, args);
+}
+
 void frame(Scene3DStudio& host, float t, int camera) {
   const std::array<float, 8> view = {float(camera), 1, 0, 0, 0, 0, 0, 0};
   const std::array<float, 5> opacity = {0.2f + 0.1f * float(camera), 0, 0, 0, 0};
   const void* script[8] = {"kuppel", "mesh kuppel", "opacity"};
   for (std::size_t i = 0; i < opacity.size(); ++i) script[i + 3] = &opacity[i];
-  executeScript(host, t, script);
+  call(host, "executeScript", t, script);
   const void* args[9] = {"kuppel"};
   for (std::size_t i = 0; i < view.size(); ++i) args[i + 1] = &view[i];
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  animate(host, t, args);
+  call(host, "animate", t, args);
   glFinish();
 }
 

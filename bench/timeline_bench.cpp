@@ -18,14 +18,15 @@ long calls = 0;
 
 class BenchScene : public Scene {
  public:
-  BenchScene() : Scene("SceneHelper") { addFunction(&noop, "noop"); }
+  BenchScene() : Scene("SceneHelper") { addFunction(kNoop); }
 
  private:
-  static void noop(Scene&, float partTime, const void* const* args) {
+  static void noop(Scene&, const SceneCall& call) {
     ++calls;
-    benchmark::DoNotOptimize(partTime);
-    benchmark::DoNotOptimize(args[0]);
+    benchmark::DoNotOptimize(call.partTime);
+    benchmark::DoNotOptimize(call.args.given(0));
   }
+  static inline const ExportedFunction kNoop{"noop", &noop, {}};
 };
 
 constexpr int kParts = 999;
@@ -74,7 +75,7 @@ void BM_DispatcherRun(benchmark::State& state) {
       state.ResumeTiming();
     }
     const long before = heapAllocations();
-    d.run(t);
+    d.run({t});
     frameAllocations += heapAllocations() - before;
     t += frame;
   }

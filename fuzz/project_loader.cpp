@@ -18,10 +18,10 @@ namespace {
 constexpr int kWidth = 64, kHeight = 48;
 
 void playThrough(PartDispatcher& d) {
-  d.start();
+  d.start({});
   const float end = d.endTime();
-  for (int i = 0; i <= 32; ++i) d.run(end * float(i) / 32.0f);
-  for (const auto& part : d.parts()) part->run(part->start + part->duration * 0.75f);
+  for (int i = 0; i <= 32; ++i) d.run({end * float(i) / 32.0f});
+  for (const auto& part : d.parts()) part->run(part->start + part->duration * 0.75f, {});
 }
 
 }  // namespace

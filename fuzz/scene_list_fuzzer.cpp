@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/scene_list.h"
 #include "fuzz/fatal_as_exception.h"
 #include "fuzz/scratch_dir.h"
+#include "scenes/scene_list.h"
 #include "tests/support/pak_image.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fatal_as_exception.h"
-#include "scenes/scene3d_studio.h"
+#include "scenes/scene3d.h"
 #include "scenes/scene_script.h"
 #include "tests/support/pak_image.h"
 #include "tools/mesh_source.h"
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string mesh = meshFile();
   const std::vector<unsigned char> pak = makePakImage({{"data\\test.vx4", mesh}, {"fuzz.vxs", script}});
   Pak_openImage(pak.data(), pak.size());
-  Scene3DStudio scene("fuzz");
+  Scene3D scene("fuzz");
   AnyTexture textures;
   runRejectingFatal([&] {
     loadScript(scene, "fuzz.vxs", textures);

@@ -21,7 +21,7 @@ const AnimationCache::Pose& AnimationCache::pose(const char* animFile, const Sce
   p->objects.reserve(p->file.objectCount());
   for (const std::string& name : p->file.objectNames) {
     Object3D* object = scene.findObject(name.c_str());
-    if (!object) reportError("%s not found in %s (named by the pose file %s)", name.c_str(), sceneName, animFile);
+    if (!object) reportError("%s not found in %s", name.c_str(), sceneName);
     p->objects.push_back(object);
   }
   poses_.push_back(std::move(p));

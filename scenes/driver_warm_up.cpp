@@ -10,6 +10,7 @@
 #include "textures/screen_grab.h"
 #include "textures/texture_manager.h"
 #include "textures/texture_upload.h"
+#include "timeline/part_dispatcher.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void warmUpFades(SceneHelper& helper) {
   for (float mode : kBlendModes) {
     const float values[5] = {1, 1, 1, 1, mode};
     const void* args[5] = {&values[0], &values[1], &values[2], &values[3], &values[4]};
-    fadeScreen(helper, 0, args);
+    getFunctionByName(&helper, "fadeScreen")->call(helper, FrameContext{}, 0, args);
   }
 }
 
@@ -49,7 +50,7 @@ void warmUpFont(SceneHelper& helper) {
   for (float karaoke : {-1.0f, 0.5f}) {
     const float values[7] = {0, 0, 1, 1, 1, 1, karaoke};
     const void* args[8] = {text, &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6]};
-    drawWindowsFont(helper, 0, args);
+    getFunctionByName(&helper, "drawWindowsFont")->call(helper, FrameContext{}, 0, args);
     glFlush();
   }
 }
@@ -79,7 +80,7 @@ void warmUpGrabs() {
 void warmUpDriver(Scene3DStudio& studio, SceneHelper& helper) {
   const WarmUpScope scope;
   for (int i = 0; i < studio.hostedCount(); ++i) {
-    Scene3DStudio& scene = studio.hosted(i);
+    Scene3D& scene = studio.hosted(i);
     warmUpMeshes(scene.content, scene.hasLights());
     warmUpFont(helper);
     for (auto& system : scene.content.particleSystems) {

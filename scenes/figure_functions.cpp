@@ -4,32 +4,28 @@
 #include "model/figure_motion.h"
 #include "scenes/scene3d_studio.h"
 
-namespace {
-
-Scene3DStudio& hostedScene(Scene& scene, const void* const* args) {
-  return static_cast<Scene3DStudio&>(scene).findScene(argText(args, 0));
+void move(Scene& scene, const SceneCall& call) {
+  const Arguments& a = call.args;
+  Scene3D& s = calledScene(scene, a);
+  moveObject(s.findObject(a.text("name")), {a.number("x"), a.number("y"), a.number("z")});
 }
 
-}  // namespace
-
-void move(Scene& scene, float, const void* const* args) {
-  Scene3DStudio& s = hostedScene(scene, args);
-  moveObject(s.findObject(argText(args, 1)), {argFloat(args, 2), argFloat(args, 3), argFloat(args, 4)});
+void orientate(Scene& scene, const SceneCall& call) {
+  const Arguments& a = call.args;
+  Scene3D& s = calledScene(scene, a);
+  Object3D& limb = s.findObject(a.text("name"));
+  orientateLimb(limb, s.findObject(a.text("parent1")), s.findObject(a.text("parent2")));
 }
 
-void orientate(Scene& scene, float, const void* const* args) {
-  Scene3DStudio& s = hostedScene(scene, args);
-  Object3D& limb = s.findObject(argText(args, 1));
-  orientateLimb(limb, s.findObject(argText(args, 2)), s.findObject(argText(args, 3)));
+void animateGlobal(Scene& scene, const SceneCall& call) {
+  const Arguments& a = call.args;
+  Scene3D& s = calledScene(scene, a);
+  poseBetweenKeys(s.animationCache, s.content, s.name(), a.text("animation file"), a.number("first key"),
+                  a.number("second key"), a.number("blend"));
 }
 
-void animateGlobal(Scene& scene, float, const void* const* args) {
-  Scene3DStudio& s = hostedScene(scene, args);
-  poseBetweenKeys(s.animationCache, s.content, s.name(), argText(args, 1), argFloat(args, 2), argFloat(args, 3),
-                  argFloat(args, 4));
-}
-
-void animateSequence(Scene& scene, float, const void* const* args) {
-  Scene3DStudio& s = hostedScene(scene, args);
-  poseAlongSequence(s.animationCache, s.content, s.name(), argText(args, 1), argText(args, 2), argFloat(args, 3));
+void animateSequence(Scene& scene, const SceneCall& call) {
+  const Arguments& a = call.args;
+  Scene3D& s = calledScene(scene, a);
+  poseAlongSequence(s.animationCache, s.content, s.name(), a.text("timefile"), a.text("animfile"), a.number("blend"));
 }

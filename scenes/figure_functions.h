@@ -12,7 +12,7 @@
 
 #include "timeline/scene.h"
 
-void move(Scene& scene, float partTime, const void* const* args);
-void orientate(Scene& scene, float partTime, const void* const* args);
-void animateGlobal(Scene& scene, float partTime, const void* const* args);
-void animateSequence(Scene& scene, float partTime, const void* const* args);
+void move(Scene& scene, const SceneCall& call);
+void orientate(Scene& scene, const SceneCall& call);
+void animateGlobal(Scene& scene, const SceneCall& call);
+void animateSequence(Scene& scene, const SceneCall& call);

@@ -7,11 +7,11 @@
 //                  ("command p1 p2 p3 p4 p5") on the objects the environment header selects
 //                  ("mesh NAME", "light NAME", "viewer NAME", "particle NAME"; empty: the
 //                  current camera)
-// These are the edge of the 3D scenes: the window size, the demo clock and the texture manager
-// are read here and handed inward.
+// These are the edge of the 3D scenes: the frame's viewport and times and the texture manager
+// are handed inward from here.
 #pragma once
 
 #include "timeline/scene.h"
 
-void animate(Scene& scene, float partTime, const void* const* args);
-void executeScript(Scene& scene, float partTime, const void* const* args);
+void animate(Scene& scene, const SceneCall& call);
+void executeScript(Scene& scene, const SceneCall& call);

@@ -8,14 +8,10 @@
 #include "core/crt_random.h"
 #include "core/float_convert.h"
 #include "core/report.h"
-#include "render/gl_window.h"
-#include "scenes/function_signatures.h"
+#include "scenes/function_table.h"
 #include "textures/texture_manager.h"
 
 namespace {
-
-// Arguments converted as the C cast does, but defined for any value a project file holds.
-int argInt(const void* const* args, int index) { return truncToInt(argFloat(args, index)); }
 
 void begin2D() {
   glDisable(GL_CULL_FACE);
@@ -61,8 +57,7 @@ void drawKaraokeBand(float karaoke) {
 }  // namespace
 
 SceneHelper::SceneHelper() : Scene("SceneHelper") {
-  registerFunctions(*this, kSceneHelperFunctions,
-                    {drawBitmap, fadeScreen, setViewport, setViewportPixels, grabBuffer, clearBuffers, drawWindowsFont});
+  registerFunctions(*this, sceneHelperFunctions());
   // The grab target exists before the first grab.
   TextureManager::instance().load("data\\grabbed", false);
 }
@@ -86,10 +81,11 @@ int pickBitmap(const char* name, float randomRange, float randomPercentage) {
   return texture < 0 ? texture : texture + frame;
 }
 
-void drawBitmap(Scene&, float, const void* const* args) {
-  const int texture = pickBitmap(argText(args, 0), argFloat(args, 5), argFloat(args, 6));
-  drawBitmapTexture(texture, argFloat(args, 1), argFloat(args, 2), argFloat(args, 3), argFloat(args, 4),
-                    argFloat(args, 7), argFloat(args, 8));
+void drawBitmap(Scene&, const SceneCall& call) {
+  const Arguments& a = call.args;
+  const int texture = pickBitmap(a.text("bitmapName"), a.number("randomRange"), a.number("randomPercentage"));
+  drawBitmapTexture(texture, a.number("x"), a.number("y"), a.number("width"), a.number("height"), a.number("opacity"),
+                    a.number("mode"));
 }
 
 void drawBitmapTexture(int texture, float x, float y, float w, float h, float opacity, float mode) {
@@ -112,34 +108,38 @@ void drawBitmapTexture(int texture, float x, float y, float w, float h, float op
   end2D();
 }
 
-void grabBuffer(Scene&, float, const void* const* args) {
-  TextureManager::instance().grab(argText(args, 0), argInt(args, 1), argInt(args, 2), argInt(args, 3),
-                                  argInt(args, 4), argInt(args, 5) >= 1);
+void grabBuffer(Scene&, const SceneCall& call) {
+  const Arguments& a = call.args;
+  TextureManager::instance().grab(a.text("name"), a.integer("left"), a.integer("top"), a.integer("width"),
+                                  a.integer("height"), a.integer("useAlpha") >= 1);
 }
 
-void fadeScreen(Scene&, float, const void* const* args) {
-  const float opacity = argFloat(args, 3);
+void fadeScreen(Scene&, const SceneCall& call) {
+  const Arguments& a = call.args;
+  const float opacity = a.number("opacity");
   if (opacity <= 0) return;
-  setBlendMode(float(argInt(args, 4)));
+  setBlendMode(float(a.integer("mode")));
   begin2D();
   glDisable(GL_TEXTURE_2D);
-  glColor4f(argFloat(args, 0), argFloat(args, 1), argFloat(args, 2), opacity);
+  glColor4f(a.number("red"), a.number("green"), a.number("blue"), opacity);
   drawQuad(-1, -1, -1, 1, 1, 1, 1, -1);
   end2D();
 }
 
-void setViewport(Scene&, float, const void* const* args) {
-  const float w = GLWindow::viewportWidth(), h = GLWindow::viewportHeight();
-  glViewport(truncToInt(w * (argFloat(args, 0) + 1) * 0.5f), truncToInt(h * (argFloat(args, 1) + 1) * 0.5f),
-             truncToInt(w * argFloat(args, 2) * 0.5f), truncToInt(h * argFloat(args, 3) * 0.5f));
+void setViewport(Scene&, const SceneCall& call) {
+  const Arguments& a = call.args;
+  const float w = float(call.frame.viewportWidth), h = float(call.frame.viewportHeight);
+  glViewport(truncToInt(w * (a.number("left") + 1) * 0.5f), truncToInt(h * (a.number("bottom") + 1) * 0.5f),
+             truncToInt(w * a.number("width") * 0.5f), truncToInt(h * a.number("height") * 0.5f));
 }
 
-void setViewportPixels(Scene&, float, const void* const* args) {
-  glViewport(argInt(args, 0), argInt(args, 1), argInt(args, 2), argInt(args, 3));
+void setViewportPixels(Scene&, const SceneCall& call) {
+  const Arguments& a = call.args;
+  glViewport(a.integer("left"), a.integer("top"), a.integer("width"), a.integer("height"));
 }
 
-void clearBuffers(Scene&, float, const void* const* args) {
-  const int mask = argInt(args, 0);
+void clearBuffers(Scene&, const SceneCall& call) {
+  const int mask = call.args.integer("mask");
   glClearColor(0, 0, 0, 0);
   glClearStencil(0);
   GLbitfield bits = 0;
@@ -149,11 +149,12 @@ void clearBuffers(Scene&, float, const void* const* args) {
   glClear(bits);
 }
 
-void drawWindowsFont(Scene& scene, float, const void* const* args) {
+void drawWindowsFont(Scene& scene, const SceneCall& call) {
   const auto& helper = static_cast<const SceneHelper&>(scene);
   if (helper.fontBase() == -1) reportError("Load font with loadWindowsFont");
-  const char* text = argText(args, 0);
-  const float karaoke = argFloat(args, 7);
+  const Arguments& a = call.args;
+  const char* text = a.text("text");
+  const float karaoke = a.number("karaoke");
   if (karaoke >= 0) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -164,8 +165,8 @@ void drawWindowsFont(Scene& scene, float, const void* const* args) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   begin2D();
   glDisable(GL_TEXTURE_2D);
-  glColor4f(argFloat(args, 3), argFloat(args, 4), argFloat(args, 5), argFloat(args, 6));
-  glRasterPos2f(argFloat(args, 1), argFloat(args, 2));
+  glColor4f(a.number("red"), a.number("green"), a.number("blue"), a.number("opacity"));
+  glRasterPos2f(a.number("x"), a.number("y"));
   glPushAttrib(GL_LIST_BIT);
   glListBase(GLuint(helper.fontBase() - 32));
   glCallLists(GLsizei(std::strlen(text)), GL_UNSIGNED_BYTE, text);

@@ -23,14 +23,14 @@ class SceneHelper : public Scene {
   std::string fontName_;
 };
 
-// The exported functions, callable directly (tests) as well as through the function table.
-void drawBitmap(Scene& scene, float partTime, const void* const* args);
-void grabBuffer(Scene& scene, float partTime, const void* const* args);
-void fadeScreen(Scene& scene, float partTime, const void* const* args);
-void setViewport(Scene& scene, float partTime, const void* const* args);
-void setViewportPixels(Scene& scene, float partTime, const void* const* args);
-void clearBuffers(Scene& scene, float partTime, const void* const* args);
-void drawWindowsFont(Scene& scene, float partTime, const void* const* args);
+// The exported functions (their parameters: scenes/function_table.cpp).
+void drawBitmap(Scene& scene, const SceneCall& call);
+void grabBuffer(Scene& scene, const SceneCall& call);
+void fadeScreen(Scene& scene, const SceneCall& call);
+void setViewport(Scene& scene, const SceneCall& call);
+void setViewportPixels(Scene& scene, const SceneCall& call);
+void clearBuffers(Scene& scene, const SceneCall& call);
+void drawWindowsFont(Scene& scene, const SceneCall& call);
 
 // drawBitmap once its texture is picked: the OpenGL texture `texture` (-1: none) over the
 // rectangle from (x, y) (y downwards) of width w and height h, at `opacity`, in blend `mode`

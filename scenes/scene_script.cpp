@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "core/float_convert.h"
@@ -73,17 +75,88 @@ class Values {
 };
 
 struct Line {
-  Scene3DStudio& scene;
+  Scene3D& scene;
   const char* text;
+  const char* keyword;  // the keyword the line begins with, as the table writes it
   const char* file;
   TextureLookup& textures;
 };
 
-bool is(const char* line, const char* keyword) { return strncasecmp(line, keyword, std::strlen(keyword)) == 0; }
+// Every object of the open block: the listed meshes, lights or viewers, or the selected
+// particle system.
+template <typename T, typename Fn>
+void forEachTarget(Scene3D& scene, Fn&& fn) {
+  if constexpr (std::is_same_v<T, ParticleSystem>)
+    fn(*scene.content.particleSystems[std::size_t(scene.script.currentParticleSystem)]);
+  else if constexpr (std::is_same_v<T, Mesh>)
+    for (Mesh* m : scene.script.meshes) fn(*m);
+  else if constexpr (std::is_same_v<T, Light>)
+    for (Light* light : scene.script.lights) fn(*light);
+  else
+    for (Viewer* v : scene.script.viewers) fn(*v);
+}
+
+// "keyword %f": a missing value leaves the field as it was.
+template <typename T, float T::*field>
+void setNumber(const Line& l) {
+  float v = 0;
+  if (Values(l.text, l.keyword).number(v).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
+}
+
+template <typename T, std::int32_t T::*field>
+void setInteger(const Line& l) {
+  int v = 0;
+  if (Values(l.text, l.keyword).integer(v).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
+}
+
+// "keyword %d": the flag is set by 1 or by no value at all.
+template <typename T, bool T::*field>
+void setFlag(const Line& l) {
+  int v = 1;
+  Values(l.text, l.keyword).integer(v);
+  forEachTarget<T>(l.scene, [on = v == 1](T& o) { o.*field = on; });
+}
+
+// "keyword %f %f ...": N values, each missing one kFallback.
+template <std::size_t N>
+void readNumbers(const Line& l, float (&out)[N], float fallback) {
+  std::fill(out, out + N, fallback);
+  Values v(l.text, l.keyword);
+  for (float& f : out) v.number(f);
+}
+
+template <typename T, std::size_t N, float (T::*field)[N], int kFallback>
+void setNumbers(const Line& l) {
+  float values[N];
+  readNumbers(l, values, float(kFallback));
+  forEachTarget<T>(l.scene, [&values](T& o) { std::copy(values, values + N, o.*field); });
+}
+
+// "keyword X Y Z" of a particle system: the components that are given, w = 1.
+template <Vector ParticleSystem::*field>
+void setVector(const Line& l) {
+  forEachTarget<ParticleSystem>(l.scene, [&l](ParticleSystem& p) {
+    Vector& out = p.*field;
+    Values(l.text, l.keyword).number(out.x).number(out.y).number(out.z);
+    out.w = 1;
+  });
+}
+
+void setPositionVar(const Line& l) {
+  forEachTarget<ParticleSystem>(l.scene, [&l](ParticleSystem& p) {
+    Values(l.text, l.keyword).number(p.positionvar[0]).number(p.positionvar[1]).number(p.positionvar[2]);
+  });
+}
 
 struct Mode {
   const char* word;
   std::int32_t value;
+};
+
+struct ModeWords {
+  const Mode* modes;
+  std::size_t count;
+  const char* message;  // (word, scene) when the word is none of them
 };
 
 constexpr Mode kDrawModes[] = {{"normal", kDrawNormal}, {"add", kDrawAdd}, {"sub", kDrawSub},
@@ -94,38 +167,100 @@ constexpr Mode kTextureEnvs[] = {{"puddle", kTextureEnvPuddle}, {"modulate", kTe
                                  {"refraction", kTextureEnvRefraction}};
 constexpr Mode kMappings[] = {{"normal", kMappingNormal}, {"sphere", kMappingSphere}, {"screen", kMappingScreen}};
 
-// The mode the word after `keyword` names (ignoring case); fatal `message` (word, scene) when none.
-template <std::size_t N>
-std::int32_t modeOf(const Line& l, const char* keyword, const Mode (&modes)[N], const char* message) {
+constexpr ModeWords kDrawModeWords{kDrawModes, std::size(kDrawModes), "Unknown drawMode %s for %s"};
+constexpr ModeWords kTextureEnvWords{kTextureEnvs, std::size(kTextureEnvs), "Unknown textureenv mode %s for %s"};
+constexpr ModeWords kMappingWords{kMappings, std::size(kMappings), "Unknown mapping mode %s for %s"};
+constexpr ModeWords kMapping2Words{kMappings, std::size(kMappings), "Unknown mapping2 mode %s for %s"};
+
+// The mode the word after the keyword names (ignoring case); fatal when none.
+std::int32_t modeOf(const Line& l, const ModeWords& words) {
   Word word = "";
-  Values(l.text, keyword).word(word);
-  for (const Mode& m : modes)
-    if (strcasecmp(word, m.word) == 0) return m.value;
-  reportError(message, word, l.scene.name());
+  Values(l.text, l.keyword).word(word);
+  for (std::size_t i = 0; i < words.count; ++i)
+    if (strcasecmp(word, words.modes[i].word) == 0) return words.modes[i].value;
+  reportError(words.message, word, l.scene.name());
+}
+
+template <typename V, V Mesh::*field, const ModeWords& words>
+void setMode(const Line& l) {
+  const V mode = V(modeOf(l, words));
+  forEachTarget<Mesh>(l.scene, [mode](Mesh& m) { m.*field = mode; });
+}
+
+// The renderer draws only the "add" environment; the others are refused here rather than at
+// the mesh's first draw.
+void setTextureEnv(const Line& l) {
+  const std::int32_t env = modeOf(l, kTextureEnvWords);
+  if (env != kTextureEnvAdd) reportError("Unknown textureEnvMode %d", env);
+  forEachTarget<Mesh>(l.scene, [env](Mesh& m) { m.textureEnv = env; });
 }
 
 // "keyword NAME REPEAT": the texture NAME (repeat unless REPEAT is given and is not 1), or
 // none without a name.
-std::int32_t textureOf(const Line& l, const char* keyword) {
+template <std::int32_t Mesh::*field>
+void setTexture(const Line& l) {
   Word name = "";
   int repeat = 1;
-  Values(l.text, keyword).word(name).integer(repeat);
-  return name[0] ? l.textures.get(name, repeat == 1) : kNoTexture;
+  Values(l.text, l.keyword).word(name).integer(repeat);
+  const std::int32_t texture = name[0] ? l.textures.get(name, repeat == 1) : kNoTexture;
+  forEachTarget<Mesh>(l.scene, [texture](Mesh& m) { m.*field = texture; });
 }
 
-// "keyword %d": the flag is set by 1 or by no value at all.
-bool flagOf(const Line& l, const char* keyword) {
-  int v = 1;
-  Values(l.text, keyword).integer(v);
-  return v == 1;
+void setFurLayers(const Line& l) {
+  float layers[2] = {3, 30};
+  Values(l.text, l.keyword).number(layers[0]).number(layers[1]);
+  forEachTarget<Mesh>(l.scene, [&layers](Mesh& m) {
+    m.minLayers = truncToInt(layers[0]);
+    m.maxLayers = truncToInt(layers[1]);
+  });
 }
 
-// "keyword %f %f ...": n values, each missing one `fallback`.
-template <std::size_t N>
-void numbersOf(const Line& l, const char* keyword, float (&out)[N], float fallback) {
-  std::fill(out, out + N, fallback);
-  Values v(l.text, keyword);
-  for (float& f : out) v.number(f);
+void setWind(const Line& l) {
+  float c[3];
+  readNumbers(l, c, 0.0f);
+  forEachTarget<Mesh>(l.scene, [&c](Mesh& m) { m.wind = Vector{c[0], c[1], c[2]}; });
+}
+
+void setFur(const Line& l) {
+  forEachTarget<Mesh>(l.scene, [](Mesh& m) { m.type = kObjectFurMesh; });
+}
+
+// A fixed field of view replaces the camera's animated one.
+void setFov(const Line& l) {
+  float v = 0;
+  if (!Values(l.text, l.keyword).number(v).ok()) return;
+  forEachTarget<Viewer>(l.scene, [v](Viewer& viewer) {
+    viewer.fov = v;
+    viewer.animations[kViewerSlotFov].reset();
+  });
+}
+
+// The fog keywords set the scene's fog, whichever viewers the block lists.
+Fog& fogOf(Scene3D& scene) {
+  if (!scene.content.fog) scene.content.fog = std::make_unique<Fog>();
+  return *scene.content.fog;
+}
+
+void setFogColor(const Line& l) {
+  float c[3];
+  readNumbers(l, c, 1.0f);
+  std::copy(c, c + 3, fogOf(l.scene).color);
+}
+
+void setFogRange(const Line& l) {
+  float range[2] = {100, 500};
+  Values(l.text, l.keyword).number(range[0]).number(range[1]);
+  if (!(range[0] < range[1])) reportError("fogstart must be lower than fogend");
+  Fog& fog = fogOf(l.scene);
+  fog.start = range[0];
+  fog.end = range[1];
+}
+
+void addShape(const Line& l) {
+  Word name = "";
+  Values(l.text, l.keyword).word(name);
+  Object3D& shape = l.scene.findObject(name);
+  forEachTarget<ParticleSystem>(l.scene, [&shape](ParticleSystem& p) { p.addShape(shape); });
 }
 
 // "pattern" selects the name ignoring case; "prefix*" every name starting with prefix.
@@ -142,18 +277,9 @@ void findMatching(const std::vector<std::unique_ptr<T>>& objects, const char* pa
     if (matchesPattern(o->name, pattern)) list.push_back(o.get());
 }
 
-[[noreturn]] void unknown(const Line& l, const char* what) {
-  reportError("Unknown %s command %s in %s::loadScript(%s)", what, l.text, l.scene.name(), l.file);
-}
-
-Fog& fogOf(Scene3DStudio& scene) {
-  if (!scene.content.fog) scene.content.fog = std::make_unique<Fog>();
-  return *scene.content.fog;
-}
-
 void loadMeshes(const Line& l) {
   Word name = "";
-  Values(l.text, "load3ds").word(name);
+  Values(l.text, l.keyword).word(name);
   if (std::strchr(l.text, '.')) reportWarning("File extension found at %s::load3ds(%s)", l.scene.name(), name);
   l.scene.clear();
   loadMeshFile(name, l.scene.name(), l.scene.content, &l.textures);
@@ -161,27 +287,53 @@ void loadMeshes(const Line& l) {
   l.scene.prepare();
 }
 
+void openLightBlock(const Line& l) {
+  Word pattern = "";
+  Values(l.text, l.keyword).word(pattern);
+  findMatching(l.scene.content.lights, pattern, l.scene.script.lights);
+  if (l.scene.script.lights.empty()) reportError("%s: No matching lights for %s found", l.scene.name(), pattern);
+  l.scene.script.parseState = kParseLightBlock;
+}
+
+void openMeshBlock(const Line& l) {
+  Word pattern = "";
+  Values(l.text, l.keyword).word(pattern);
+  findMatching(l.scene.content.meshes, pattern, l.scene.script.meshes);
+  if (l.scene.script.meshes.empty()) reportError("%s: No matching meshes for %s found", l.scene.name(), pattern);
+  l.scene.script.parseState = kParseMeshBlock;
+}
+
+// A viewer pattern that matches none is accepted: the fog keywords still apply.
+void openViewerBlock(const Line& l) {
+  Word pattern = "";
+  Values(l.text, l.keyword).word(pattern);
+  findMatching(l.scene.content.viewers, pattern, l.scene.script.viewers);
+  l.scene.script.parseState = kParseViewerBlock;
+}
+
 void createParticles(const Line& l) {
   int count = 0;
-  Values(l.text, "createparticles").integer(count);
+  Values(l.text, l.keyword).integer(count);
   if (count < 0 || count > kMaxParticleSystems)
     reportError("createparticles %d in %s::loadScript(%s): a scene holds 0 to %d particle systems", count,
                 l.scene.name(), l.file, kMaxParticleSystems);
   auto& systems = l.scene.content.particleSystems;
   systems.clear();
   for (int i = 0; i < count; ++i) systems.push_back(std::make_unique<ParticleSystem>());
+  l.scene.script.hasParticleArray = true;
   l.scene.script.currentParticleSystem = 0;
 }
 
 // The last system of that name, else the last one without a name, is the one a block addresses.
-void selectParticleSystem(const Line& l) {
-  Scene3DStudio& scene = l.scene;
+// "createparticles 0" makes an array without a free slot.
+void openParticleBlock(const Line& l) {
+  Scene3D& scene = l.scene;
   scene.script.parseState = kParseParticleBlock;
   const auto& systems = scene.content.particleSystems;
-  if (systems.empty())
+  if (!scene.script.hasParticleArray)
     reportError("Scene %s: Cannot set particle system parameters w/o particle system ;)", scene.name());
   Word name = "";
-  Values(l.text, "particle").word(name);
+  Values(l.text, l.keyword).word(name);
   int selected = -1;
   for (std::size_t i = 0; i < systems.size(); ++i)
     if (strcasecmp(systems[i]->name.c_str(), name) == 0) selected = int(i);
@@ -193,236 +345,94 @@ void selectParticleSystem(const Line& l) {
   systems[std::size_t(selected)]->setName(name);
 }
 
-void worldCommand(const Line& l) {
-  Scene3DStudio& scene = l.scene;
-  ScriptState& s = scene.script;
-  Word pattern = "";
-  if (is(l.text, "load3ds")) {
-    loadMeshes(l);
-  } else if (is(l.text, "light")) {
-    Values(l.text, "light").word(pattern);
-    findMatching(scene.content.lights, pattern, s.lights);
-    if (s.lights.empty()) reportError("%s: No matching lights for %s found", scene.name(), pattern);
-    s.parseState = kParseLightBlock;
-  } else if (is(l.text, "mesh")) {
-    Values(l.text, "mesh").word(pattern);
-    findMatching(scene.content.meshes, pattern, s.meshes);
-    if (s.meshes.empty()) reportError("%s: No matching meshes for %s found", scene.name(), pattern);
-    s.parseState = kParseMeshBlock;
-  } else if (is(l.text, "viewer")) {
-    Values(l.text, "viewer").word(pattern);
-    findMatching(scene.content.viewers, pattern, s.viewers);
-    s.parseState = kParseViewerBlock;
-  } else if (is(l.text, "particle")) {
-    selectParticleSystem(l);
-  } else if (is(l.text, "createparticles")) {
-    createParticles(l);
-  } else {
-    reportError("Unknown world command %s in %s::loadScript(%s)", l.text, scene.name(), l.file);
+// Every keyword of every block: the block it belongs to, the keyword and what it sets. A line
+// takes the longest keyword of its block that it begins with (ignoring case), so no keyword
+// hides a longer one ("texture" and "texture2").
+struct Keyword {
+  std::int32_t block;
+  const char* word;
+  void (*set)(const Line& l);
+};
+
+constexpr std::int32_t W = kParseWorld, L = kParseLightBlock, M = kParseMeshBlock, V = kParseViewerBlock,
+                       P = kParseParticleBlock;
+
+constexpr Keyword kKeywords[] = {
+    {W, "load3ds", loadMeshes},
+    {W, "light", openLightBlock},
+    {W, "mesh", openMeshBlock},
+    {W, "viewer", openViewerBlock},
+    {W, "particle", openParticleBlock},
+    {W, "createparticles", createParticles},
+
+    {L, "lum", setNumber<Light, &Light::lum>},
+    {L, "size", setNumber<Light, &Light::size>},
+    {L, "color", setNumbers<Light, 3, &Light::color, 1>},
+    {L, "active", setFlag<Light, &Light::active>},
+    {L, "fostart", setNumber<Light, &Light::fostart>},
+
+    {M, "lighted", setFlag<Mesh, &Mesh::lighted>},
+    {M, "shininess", setNumber<Mesh, &Mesh::shininess>},
+    {M, "shinestrength", setNumber<Mesh, &Mesh::shinestrength>},
+    {M, "diffuse", setNumbers<Mesh, 4, &Mesh::diffuse, 1>},
+    {M, "ambient", setNumbers<Mesh, 4, &Mesh::ambient, 1>},
+    {M, "specular", setNumbers<Mesh, 4, &Mesh::specular, 1>},
+    {M, "drawmode", setMode<std::uint8_t, &Mesh::drawMode, kDrawModeWords>},
+    {M, "textureenv", setTextureEnv},
+    {M, "texture2", setTexture<&Mesh::texture2>},
+    {M, "texture", setTexture<&Mesh::texture>},
+    {M, "opacity", setNumber<Mesh, &Mesh::opacity>},
+    {M, "mapping2", setMode<std::int32_t, &Mesh::mapping2, kMapping2Words>},
+    {M, "mapping", setMode<std::int32_t, &Mesh::mapping, kMappingWords>},
+    {M, "twosided", setFlag<Mesh, &Mesh::twoSided>},
+    {M, "furtexture", setTexture<&Mesh::furTexture>},
+    {M, "furlayerscale", setNumber<Mesh, &Mesh::furLayerScale>},
+    {M, "furlayers", setFurLayers},
+    {M, "furrepeat", setNumbers<Mesh, 2, &Mesh::furRepeat, 3>},
+    {M, "furscale", setFlag<Mesh, &Mesh::furScale>},
+    {M, "wind", setWind},
+    {M, "fur", setFur},
+    {M, "uvscale2", setNumbers<Mesh, 3, &Mesh::uvScale2, 1>},
+    {M, "uvscale", setNumbers<Mesh, 3, &Mesh::uvScale, 1>},
+
+    {V, "fov", setFov},
+    {V, "zmax", setNumber<Viewer, &Viewer::zmax>},
+    {V, "fogcolor", setFogColor},
+    {V, "fogrange", setFogRange},
+
+    {P, "lifetimevar", setNumber<ParticleSystem, &ParticleSystem::lifetimevar>},
+    {P, "lifetime", setNumber<ParticleSystem, &ParticleSystem::lifetime>},
+    {P, "gravity", setVector<&ParticleSystem::gravity>},
+    {P, "velocity", setVector<&ParticleSystem::velocity>},
+    {P, "positionvar", setPositionVar},
+    {P, "maximum", setInteger<ParticleSystem, &ParticleSystem::maximum>},
+    {P, "generate", setNumber<ParticleSystem, &ParticleSystem::generate>},
+    {P, "offset", setVector<&ParticleSystem::offset>},
+    {P, "initfade", setNumber<ParticleSystem, &ParticleSystem::initfade>},
+    {P, "fadeintime", setNumber<ParticleSystem, &ParticleSystem::fadeintime>},
+    {P, "minrot", setNumber<ParticleSystem, &ParticleSystem::minrot>},
+    {P, "maxrot", setNumber<ParticleSystem, &ParticleSystem::maxrot>},
+    {P, "addshape", addShape},
+};
+
+const Keyword* findKeyword(std::int32_t block, const char* line) {
+  const Keyword* found = nullptr;
+  std::size_t foundLength = 0;
+  for (const Keyword& k : kKeywords) {
+    const std::size_t n = std::strlen(k.word);
+    if (k.block == block && n > foundLength && strncasecmp(line, k.word, n) == 0) found = &k, foundLength = n;
   }
+  return found;
 }
 
-void lightCommand(const Line& l) {
-  const char* t = l.text;
-  auto each = [&l](auto set) {
-    for (Light* light : l.scene.script.lights) set(*light);
-  };
-  float v = 0;
-  if (is(t, "lum")) {
-    if (Values(t, "lum").number(v).ok()) each([v](Light& x) { x.lum = v; });
-  } else if (is(t, "size")) {
-    if (Values(t, "size").number(v).ok()) each([v](Light& x) { x.size = v; });
-  } else if (is(t, "color")) {
-    float c[3];
-    numbersOf(l, "color", c, 1.0f);
-    each([&c](Light& x) { std::copy(c, c + 3, x.color); });
-  } else if (is(t, "active")) {
-    const bool on = flagOf(l, "active");
-    each([on](Light& x) { x.active = on; });
-  } else if (is(t, "fostart")) {
-    if (Values(t, "fostart").number(v).ok()) each([v](Light& x) { x.fostart = v; });
-  } else {
-    unknown(l, "light");
-  }
-}
-
-// Material, texture and mapping keywords; false when the line is none of them.
-bool materialCommand(const Line& l) {
-  const char* t = l.text;
-  auto each = [&l](auto set) {
-    for (Mesh* mesh : l.scene.script.meshes) set(*mesh);
-  };
-  float v = 0;
-  float c[4];
-  if (is(t, "lighted")) {
-    const bool on = flagOf(l, "lighted");
-    each([on](Mesh& m) { m.lighted = on; });
-  } else if (is(t, "shininess")) {
-    if (Values(t, "shininess").number(v).ok()) each([v](Mesh& m) { m.shininess = v; });
-  } else if (is(t, "shinestrength")) {
-    if (Values(t, "shinestrength").number(v).ok()) each([v](Mesh& m) { m.shinestrength = v; });
-  } else if (is(t, "diffuse")) {
-    numbersOf(l, "diffuse", c, 1.0f);
-    each([&c](Mesh& m) { std::copy(c, c + 4, m.diffuse); });
-  } else if (is(t, "ambient")) {
-    numbersOf(l, "ambient", c, 1.0f);
-    each([&c](Mesh& m) { std::copy(c, c + 4, m.ambient); });
-  } else if (is(t, "specular")) {
-    numbersOf(l, "specular", c, 1.0f);
-    each([&c](Mesh& m) { std::copy(c, c + 4, m.specular); });
-  } else if (is(t, "drawmode")) {
-    const auto mode = std::uint8_t(modeOf(l, "drawmode", kDrawModes, "Unknown drawMode %s for %s"));
-    each([mode](Mesh& m) { m.drawMode = mode; });
-  } else if (is(t, "textureenv")) {
-    const std::int32_t env = modeOf(l, "textureenv", kTextureEnvs, "Unknown textureenv mode %s for %s");
-    each([env](Mesh& m) { m.textureEnv = env; });
-  } else if (is(t, "texture2")) {
-    const std::int32_t tex = textureOf(l, "texture2");
-    each([tex](Mesh& m) { m.texture2 = tex; });
-  } else if (is(t, "texture")) {
-    const std::int32_t tex = textureOf(l, "texture");
-    each([tex](Mesh& m) { m.texture = tex; });
-  } else if (is(t, "opacity")) {
-    if (Values(t, "opacity").number(v).ok()) each([v](Mesh& m) { m.opacity = v; });
-  } else if (is(t, "mapping2")) {
-    const std::int32_t mapping = modeOf(l, "mapping2", kMappings, "Unknown mapping2 mode %s for %s");
-    each([mapping](Mesh& m) { m.mapping2 = mapping; });
-  } else if (is(t, "mapping")) {
-    const std::int32_t mapping = modeOf(l, "mapping", kMappings, "Unknown mapping mode %s for %s");
-    each([mapping](Mesh& m) { m.mapping = mapping; });
-  } else if (is(t, "twosided")) {
-    const bool on = flagOf(l, "twosided");
-    each([on](Mesh& m) { m.twoSided = on; });
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Fur and texture-scale keywords; false when the line is none of them.
-bool furCommand(const Line& l) {
-  const char* t = l.text;
-  auto each = [&l](auto set) {
-    for (Mesh* mesh : l.scene.script.meshes) set(*mesh);
-  };
-  float v = 0;
-  float c[3];
-  if (is(t, "furtexture")) {
-    const std::int32_t tex = textureOf(l, "furtexture");
-    each([tex](Mesh& m) { m.furTexture = tex; });
-  } else if (is(t, "furlayerscale")) {
-    if (Values(t, "furlayerscale").number(v).ok()) each([v](Mesh& m) { m.furLayerScale = v; });
-  } else if (is(t, "furlayers")) {
-    float layers[2] = {3, 30};
-    Values(t, "furlayers").number(layers[0]).number(layers[1]);
-    each([&layers](Mesh& m) {
-      m.minLayers = truncToInt(layers[0]);
-      m.maxLayers = truncToInt(layers[1]);
-    });
-  } else if (is(t, "furrepeat")) {
-    float repeat[2];
-    numbersOf(l, "furrepeat", repeat, 3.0f);
-    each([&repeat](Mesh& m) { std::copy(repeat, repeat + 2, m.furRepeat); });
-  } else if (is(t, "furscale")) {
-    const bool on = flagOf(l, "furscale");
-    each([on](Mesh& m) { m.furScale = on; });
-  } else if (is(t, "wind")) {
-    numbersOf(l, "wind", c, 0.0f);
-    each([&c](Mesh& m) { m.wind = Vector{c[0], c[1], c[2]}; });
-  } else if (is(t, "fur")) {
-    each([](Mesh& m) { m.type = kObjectFurMesh; });
-  } else if (is(t, "uvscale2")) {
-    numbersOf(l, "uvscale2", c, 1.0f);
-    each([&c](Mesh& m) { std::copy(c, c + 3, m.uvScale2); });
-  } else if (is(t, "uvscale")) {
-    numbersOf(l, "uvscale", c, 1.0f);
-    each([&c](Mesh& m) { std::copy(c, c + 3, m.uvScale); });
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void meshCommand(const Line& l) {
-  if (!materialCommand(l) && !furCommand(l)) unknown(l, "mesh");
-}
-
-// The fog keywords set the scene's fog, whichever viewers the block lists.
-void viewerCommand(const Line& l) {
-  const char* t = l.text;
-  float v = 0;
-  if (is(t, "fov")) {
-    if (!Values(t, "fov").number(v).ok()) return;
-    for (Viewer* viewer : l.scene.script.viewers) {
-      viewer->fov = v;
-      viewer->animations[kViewerSlotFov].reset();
-    }
-  } else if (is(t, "zmax")) {
-    if (!Values(t, "zmax").number(v).ok()) return;
-    for (Viewer* viewer : l.scene.script.viewers) viewer->zmax = v;
-  } else if (is(t, "fogcolor")) {
-    float c[3];
-    numbersOf(l, "fogcolor", c, 1.0f);
-    std::copy(c, c + 3, fogOf(l.scene).color);
-  } else if (is(t, "fogrange")) {
-    float range[2] = {100, 500};
-    Values(t, "fogrange").number(range[0]).number(range[1]);
-    if (!(range[0] < range[1])) reportError("fogstart must be lower than fogend");
-    Fog& fog = fogOf(l.scene);
-    fog.start = range[0];
-    fog.end = range[1];
-  } else {
-    unknown(l, "mesh");
-  }
-}
-
-// "keyword X Y Z": the vector's components that are given.
-void vectorOf(const Line& l, const char* keyword, Vector& out) {
-  Values(l.text, keyword).number(out.x).number(out.y).number(out.z);
-  out.w = 1;
-}
-
-void positionVarOf(const Line& l, ParticleSystem& p) {
-  Values(l.text, "positionvar").number(p.positionvar[0]).number(p.positionvar[1]).number(p.positionvar[2]);
-}
-
-void addShape(const Line& l, ParticleSystem& p) {
-  Word name = "";
-  Values(l.text, "addshape").word(name);
-  p.addShape(l.scene.findObject(name));
-}
-
-void particleCommand(const Line& l) {
-  const char* t = l.text;
-  ParticleSystem& p = *l.scene.content.particleSystems[std::size_t(l.scene.script.currentParticleSystem)];
-  if (is(t, "lifetimevar")) Values(t, "lifetimevar").number(p.lifetimevar);
-  else if (is(t, "lifetime")) Values(t, "lifetime").number(p.lifetime);
-  else if (is(t, "gravity")) vectorOf(l, "gravity", p.gravity);
-  else if (is(t, "velocity")) vectorOf(l, "velocity", p.velocity);
-  else if (is(t, "positionvar")) positionVarOf(l, p);
-  else if (is(t, "maximum")) Values(t, "maximum").integer(p.maximum);
-  else if (is(t, "generate")) Values(t, "generate").number(p.generate);
-  else if (is(t, "offset")) vectorOf(l, "offset", p.offset);
-  else if (is(t, "initfade")) Values(t, "initfade").number(p.initfade);
-  else if (is(t, "fadeintime")) Values(t, "fadeintime").number(p.fadeintime);
-  else if (is(t, "minrot")) Values(t, "minrot").number(p.minrot);
-  else if (is(t, "maxrot")) Values(t, "maxrot").number(p.maxrot);
-  else if (is(t, "addshape")) addShape(l, p);
-  else unknown(l, "mesh");
-}
-
-void blockCommand(const Line& l, void (*command)(const Line&)) {
-  if (l.text[0] == '{') return;
-  if (l.text[0] == '}') {
-    l.scene.script.parseState = kParseWorld;
-    return;
-  }
-  command(l);
+// Viewer and particle blocks report an unknown line as a mesh block does.
+const char* blockWord(std::int32_t block) {
+  return block == kParseWorld ? "world" : block == kParseLightBlock ? "light" : "mesh";
 }
 
 // Copies a script line into `out` as the interpreter takes it: leading blanks dropped, each "="
 // a blank (with a warning), lower case.
-void cleanLine(Scene3DStudio& scene, const char* text, std::size_t length, char (&out)[kScriptLineMax + 1]) {
+void cleanLine(Scene3D& scene, const char* text, std::size_t length, char (&out)[kScriptLineMax + 1]) {
   while (length > 0 && (*text == ' ' || *text == '\t')) ++text, --length;
   std::memcpy(out, text, length);
   out[length] = '\0';
@@ -434,19 +444,22 @@ void cleanLine(Scene3DStudio& scene, const char* text, std::size_t length, char 
 
 }  // namespace
 
-void interpretLine(Scene3DStudio& scene, const char* line, const char* fileName, TextureLookup& textures) {
-  const Line l{scene, line, fileName, textures};
-  switch (scene.script.parseState) {
-    case kParseWorld: return worldCommand(l);
-    case kParseLightBlock: return blockCommand(l, lightCommand);
-    case kParseMeshBlock: return blockCommand(l, meshCommand);
-    case kParseViewerBlock: return blockCommand(l, viewerCommand);
-    case kParseParticleBlock: return blockCommand(l, particleCommand);
-    default: reportError("Unknown state in %s::loadScript(%s)", scene.name(), fileName);
+void interpretLine(Scene3D& scene, const char* line, const char* fileName, TextureLookup& textures) {
+  const std::int32_t block = scene.script.parseState;
+  if (block < kParseWorld || block > kParseParticleBlock)
+    reportError("Unknown state in %s::loadScript(%s)", scene.name(), fileName);
+  if (block != kParseWorld && line[0] == '{') return;
+  if (block != kParseWorld && line[0] == '}') {
+    scene.script.parseState = kParseWorld;
+    return;
   }
+  const Keyword* keyword = findKeyword(block, line);
+  if (!keyword)
+    reportError("Unknown %s command %s in %s::loadScript(%s)", blockWord(block), line, scene.name(), fileName);
+  keyword->set(Line{scene, line, keyword->word, fileName, textures});
 }
 
-void loadScript(Scene3DStudio& scene, const char* file, TextureLookup& textures) {
+void loadScript(Scene3D& scene, const char* file, TextureLookup& textures) {
   if (scene.scriptName == file) return;
   std::vector<unsigned char> bytes;
   if (!Pak_readAll(file, bytes)) reportError("%s::loadScript(%s) file not found", scene.name(), file);

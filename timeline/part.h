@@ -10,16 +10,14 @@
 #include "timeline/parameter.h"
 #include "timeline/scene.h"
 
-constexpr int kMaxCallParameters = 9;  // the fixed argument array of every call
-
 struct FunctionCall {
   std::string functionName;
-  SceneFunction function = nullptr;
+  const ExportedFunction* function = nullptr;
   Scene* scene = nullptr;
   std::vector<std::unique_ptr<Parameter>> parameters;
 
   // Evaluates every parameter at relativeTime and calls the function. No allocation.
-  void invoke(float partTime, float relativeTime);
+  void invoke(const FrameContext& frame, float partTime, float relativeTime);
 };
 
 struct Part {
@@ -30,5 +28,6 @@ struct Part {
 
   bool isActiveAt(float t) const { return start <= t && t < start + duration; }
   bool hasEndedAt(float t) const { return start + duration <= t; }
-  void run(float t);
+  // Runs the calls when the part is active at t; `frame` goes on to every call.
+  void run(float t, const FrameContext& frame);
 };

@@ -26,21 +26,22 @@ Scene& PartDispatcher::getSceneByName(const char* name) const {
   return *found;
 }
 
-SceneFunction getFunctionByName(const Scene* scene, const char* name) {
+const ExportedFunction* getFunctionByName(const Scene* scene, const char* name) {
   if (!scene) reportError("getFunctionByName scene==NULL");
-  SceneFunction f = scene->getFunction(name);
+  const ExportedFunction* f = scene->getFunction(name);
   if (!f) reportError("function %s not found", name);
   return f;
 }
 
-void PartDispatcher::start() {
+void PartDispatcher::start(const FrameContext& frame) {
   if (startOffset_ >= endTime_) reportError("Starting after end!");
   // Parts already over at the offset run once at their middle, so the state they set up exists.
   for (auto& part : parts_)
-    if (part->start + part->duration <= startOffset_) part->run(part->start + part->duration / 2);
+    if (part->start + part->duration <= startOffset_) part->run(part->start + part->duration / 2, frame);
 }
 
-void PartDispatcher::run(float t) {
+void PartDispatcher::run(const FrameContext& frame) {
+  const float t = frame.demoTime;
   if (t < 0) return;
   if (t >= endTime_ && hooks_.requestQuit) hooks_.requestQuit();
 
@@ -58,5 +59,5 @@ void PartDispatcher::run(float t) {
   for (int pass = 0; pass < activeCount; ++pass)
     for (int i = 0; i + 1 < activeCount - pass; ++i)
       if (active[i]->priority > active[i + 1]->priority) std::swap(active[i], active[i + 1]);
-  for (int i = 0; i < activeCount; ++i) active[i]->run(t);
+  for (int i = 0; i < activeCount; ++i) active[i]->run(t, frame);
 }

@@ -36,8 +36,10 @@ class PartDispatcher {
 
   // Plays from another time than the project's start offset (the capture program's --start).
   void overrideStartOffset(float seconds) { startOffset_ = seconds; }
-  void start();
-  void run(float t);
+  // Runs the parts already over at the start offset once, at their middle.
+  void start(const FrameContext& frame);
+  // One frame at frame.demoTime; the frame goes on to every call.
+  void run(const FrameContext& frame);
 
   float endTime() const { return endTime_; }
   float startOffset() const { return startOffset_; }
@@ -54,4 +56,4 @@ class PartDispatcher {
   float endTime_ = 0, startOffset_ = 0;
 };
 
-SceneFunction getFunctionByName(const Scene* scene, const char* name);
+const ExportedFunction* getFunctionByName(const Scene* scene, const char* name);

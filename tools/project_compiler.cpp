@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "core/demo_time.h"
-#include "scenes/function_signatures.h"
+#include "scenes/function_table.h"
 #include "timeline/part.h"
 #include "timeline/part_dispatcher.h"
 #include "tools/karaoke_lines.h"
@@ -158,7 +158,7 @@ class Compiler {
   // A call of a function in the scene-function table gives every parameter the function reads,
   // under its name, in its order, of its kind (text or number).
   void checkSignature(const SourceCall& call) {
-    const FunctionSignature* sig = findFunctionSignature(call.scene.c_str(), call.function.c_str());
+    const ExportedFunction* sig = findFunctionSignature(call.scene.c_str(), call.function.c_str());
     if (!sig) return;
     const std::string function = call.scene + "." + call.function;
     std::string names;

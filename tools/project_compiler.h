@@ -29,7 +29,7 @@
 // place, found as a timing file is; its errors name its own lines, and a file that includes
 // itself, directly or through others, is an error:
 //   include FILE
-// A call of a function of the built-in scenes (scenes/function_signatures.h) must give every
+// A call of a function of the built-in scenes (scenes/function_table.h) must give every
 // parameter the function reads, under its name, in its order, as a text or a number as it
 // reads it; calls of other functions are written as they stand.
 // Times: seconds ("12.5" or "12.5s") or bar:beat counted from 1 ("5:1" is the start of bar 5,

@@ -13,7 +13,6 @@
 #include <GL/gl.h>
 
 #include "app/gl_window.h"
-#include "app/scene_list.h"
 #include "core/report.h"
 #include "model/figure_motion.h"
 #include "output/frame_grabber.h"
@@ -23,6 +22,7 @@
 #include "platform/video_encoder.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
+#include "scenes/scene_list.h"
 #include "tools/scenepreview_options.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::string outputName(const std::string& pattern, float t) {
   return name;
 }
 
-Scene3DStudio& loadScene(Scene3DStudio& studio, const PreviewOptions& o, TextureLookup& textures) {
+Scene3D& loadScene(Scene3DStudio& studio, const PreviewOptions& o, TextureLookup& textures) {
   if (!o.scene.empty()) {
     studio.addScenes(kSceneListFile, textures);
     return studio.findScene(o.scene.c_str());
@@ -46,7 +46,7 @@ Scene3DStudio& loadScene(Scene3DStudio& studio, const PreviewOptions& o, Texture
 }
 
 // Poses the figure as the timeline would in one frame: every pose file, then every limb.
-void poseFigure(Scene3DStudio& scene, const PreviewOptions& o, float blend) {
+void poseFigure(Scene3D& scene, const PreviewOptions& o, float blend) {
   for (const std::string& pose : o.poses) {
     if (o.sequence.empty())
       poseBetweenKeys(scene.animationCache, scene.content, scene.name(), pose.c_str(), o.firstKey, o.secondKey, blend);
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   GLWindow::resize(o.width, o.height);
   Scene3DStudio studio("Scene3DStudio");
   ManagedTextures textures;
-  Scene3DStudio& scene = loadScene(studio, o, textures);
+  Scene3D& scene = loadScene(studio, o, textures);
   FrameSink sink(o);
   activeSink = &sink;
   setFatalExitHook(abandonOutputs);

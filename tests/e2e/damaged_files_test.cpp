@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "scenes/function_signatures.h"
+#include "scenes/function_table.h"
 #include "tests/support/run_command.h"
 #include "tests/support/source_files.h"
+#include "tests/support/stand_in_function.h"
 #include "tests/support/temp_dir.h"
 #include "timeline/part_dispatcher.h"
 
@@ -53,13 +54,12 @@ std::map<std::string, std::string> readPakList() {
 // project loader to resolve every call of the timeline.
 class SilentScene : public Scene {
  public:
-  template <std::size_t N>
-  explicit SilentScene(const FunctionSignature (&table)[N]) : Scene(table[0].scene) {
-    for (const FunctionSignature& f : table) addFunction(&ignore, f.function);
+  explicit SilentScene(const FunctionTable& table) : Scene(table.scene) {
+    for (const ExportedFunction& f : table) addFunction(standIn(f, &ignore));
   }
 
  private:
-  static void ignore(Scene&, float, const void* const*) {}
+  static void ignore(Scene&, const SceneCall&) {}
 };
 
 // Times at which the timeline uses what the capture must load: the middle of the earliest part
@@ -72,8 +72,8 @@ struct TimelineUse {
 
 TimelineUse scanTimeline(const std::string& project) {
   PartDispatcher dispatcher;
-  dispatcher.addScene(std::make_unique<SilentScene>(kSceneHelperFunctions));
-  dispatcher.addScene(std::make_unique<SilentScene>(kScene3DStudioFunctions));
+  dispatcher.addScene(std::make_unique<SilentScene>(sceneHelperFunctions()));
+  dispatcher.addScene(std::make_unique<SilentScene>(scene3DStudioFunctions()));
   dispatcher.loadProjectBytes(reinterpret_cast<const unsigned char*>(project.data()), project.size(), "Moonshale.vxp");
   const Part* first3d = nullptr;
   std::map<std::string, const Part*> motion;

@@ -183,7 +183,7 @@ TEST(FigureMotionTest, UnknownKeysObjectsAndFilesAreFatal) {
   EXPECT_EXIT(poseAlongSequence(f.cache, f.scene, "kuppel", "data\\far.vt4", "data\\leg.va4", 0.5f),
               ExitedWithCode(255), HasSubstr("Pose file data\\leg.va4 has no key 7"));
   EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\ghost.va4", 0, 0, 0), ExitedWithCode(255),
-              HasSubstr("DummyGhost not found in kuppel (named by the pose file data\\ghost.va4)"));
+              HasSubstr("Error: DummyGhost not found in kuppel\n"));
   EXPECT_EXIT(poseAlongSequence(f.cache, f.scene, "kuppel", "data\\none.vt4", "data\\leg.va4", 0.5f),
               ExitedWithCode(255), HasSubstr("Sequence file data\\none.vt4 cannot be opened"));
   EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\none.va4", 0, 0, 0), ExitedWithCode(255),

@@ -49,9 +49,11 @@ class FigureFunctionsTest : public ::testing::Test {
   }
   Object3D& object(const char* name) { return studio.findScene("kuppel").findObject(name); }
   void call(const char* function, std::initializer_list<const void*> args) {
-    const SceneFunction f = studio.getFunction(function);
+    const ExportedFunction* f = studio.getFunction(function);
     ASSERT_NE(f, nullptr) << function;
-    f(studio, 0, std::vector<const void*>(args).data());
+    std::vector<const void*> values(args);
+    values.resize(kMaxCallParameters);
+    f->call(studio, FrameContext{}, 0, values.data());
   }
 
   Scene3DStudio studio{"Scene3DStudio"};

@@ -76,6 +76,6 @@ class HostedSceneTest : public ::testing::Test {
   Mesh& mesh(const char* name) { return static_cast<Mesh&>(scene.findObject(name)); }
   Light& light(std::size_t i) { return *scene.content.lights[i]; }
 
-  Scene3DStudio scene{"kuppel"};
+  Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "app/gl_window.h"
-#include "scenes/scene3d_functions.h"
 #include "tests/scenes/scene3d_fixture.h"
+#include "timeline/part_dispatcher.h"
 
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
@@ -28,18 +28,25 @@ class SceneFunctionsTest : public ::testing::Test {
     openSceneArchive({{"data\\kuppel.vxs", "load3ds data\\test\n"}}, meshSource);
     studio.addScene("kuppel", "data\\kuppel.vxs", textures);
   }
-  Scene3DStudio& kuppel() { return studio.findScene("kuppel"); }
+  Scene3D& kuppel() { return studio.findScene("kuppel"); }
 
+  // Calls the function through its table row on a 64 x 48 frame.
+  void call(const char* function, const void* const* args, float time = 0) {
+    FrameContext frame;
+    frame.viewportWidth = 64;
+    frame.viewportHeight = 48;
+    getFunctionByName(&studio, function)->call(studio, frame, time, args);
+  }
   // animate with scene "kuppel" and the eight numbers.
   void animateWith(const std::array<float, 8>& n, float time = 0) {
     const void* args[9] = {"kuppel"};
     for (std::size_t i = 0; i < n.size(); ++i) args[i + 1] = &n[i];
-    animate(studio, time, args);
+    call("animate", args, time);
   }
   void execute(const char* environment, const char* command, const std::array<float, 5>& p) {
     const void* args[8] = {"kuppel", environment, command};
     for (std::size_t i = 0; i < p.size(); ++i) args[i + 3] = &p[i];
-    executeScript(studio, 0, args);
+    call("executeScript", args);
   }
   static std::array<int, 3> centre() {
     unsigned char p[4] = {};
@@ -67,7 +74,7 @@ TEST_F(SceneFunctionsTest, CameraZeroMakesAFreeCameraWhenTheSceneHasNone) {
 
 TEST_F(SceneFunctionsTest, CameraNumbersSelectTheScenesViewers) {
   host();
-  Scene3DStudio& s = kuppel();
+  Scene3D& s = kuppel();
   animateWith({2.9f, 0.5f});
   EXPECT_EQ(s.currentViewerIndex, 1);
   EXPECT_FLOAT_EQ(s.content.viewers[1]->opacity, 0.5f);
@@ -83,12 +90,12 @@ TEST_F(SceneFunctionsTest, CameraNumbersSelectTheScenesViewers) {
   EXPECT_EXIT(animateWith({9, 1}), ExitedWithCode(255), HasSubstr("Scene kuppel: viewer[8] not defined!"));
   EXPECT_EXIT(animateWith({3e9f, 1}), ExitedWithCode(255), HasSubstr("not defined!"));
   const void* args[9] = {"street"};
-  EXPECT_EXIT(animate(studio, 0, args), ExitedWithCode(255), HasSubstr("Scene3DStudio: Scene street not found"));
+  EXPECT_EXIT(call("animate", args), ExitedWithCode(255), HasSubstr("Scene3DStudio: Scene street not found"));
 }
 
 TEST_F(SceneFunctionsTest, ExecuteScriptSetsTheEnvironmentsObjects) {
   host();
-  Scene3DStudio& s = kuppel();
+  Scene3D& s = kuppel();
   s.currentViewerIndex = 1;
   ASSERT_TRUE(s.content.viewers[1]->animations[kViewerSlotPosition]);
   execute("", "fov", {40, 0, 0, 0, 0});  // no environment: the camera in use

@@ -54,7 +54,7 @@ TEST(HostLightsTest, NineActiveLightsWarnOnceAndTheFirstEightAreUsed) {
   std::string source = "mesh DummySceneRoot dummy\n";
   for (int i = 0; i < 10; ++i) source += "light l" + std::to_string(i) + " omni\n  position 0 " + std::to_string(i) + " 0\n";
   openSceneArchive({{"lights.vxs", "load3ds data\\test\nlight l3\nactive 0\n}\n"}}, source);
-  Scene3DStudio scene("kuppel");
+  Scene3D scene("kuppel");
   RecordingTextures textures;
   ::testing::internal::CaptureStderr();
   loadScript(scene, "lights.vxs", textures);
@@ -95,13 +95,6 @@ TEST(HostListTest, MoreThanThirtyScenesAndUnknownScriptsAreFatal) {
   for (int i = 0; i < kMaxHostedScenes; ++i) studio.addScene(("s" + std::to_string(i)).c_str(), "data\\box.vxs", textures);
   EXPECT_EXIT(studio.addScene("one more", "data\\box.vxs", textures), ExitedWithCode(255),
               HasSubstr("Scene3DStudio: cannot host scene one more, at most 30 scenes can be hosted"));
-}
-
-TEST(HostFunctionsTest, TheSixFunctionsAreExported) {
-  Scene3DStudio studio("Scene3DStudio");
-  for (const char* name : {"animate", "executeScript", "move", "orientate", "animateGlobal", "animateSequence"})
-    EXPECT_TRUE(studio.getFunction(name)) << name;
-  EXPECT_EQ(studio.functionCount(), 6);
 }
 
 }  // namespace

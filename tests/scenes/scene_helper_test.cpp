@@ -7,6 +7,7 @@
 #include "app/gl_window.h"
 #include "app/loading_screen.h"
 #include "scenes/scene_helper.h"
+#include "timeline/part_dispatcher.h"
 #include "tests/support/pak_image.h"
 
 namespace {
@@ -42,17 +43,28 @@ class SceneHelperTest : public ::testing::Test {
   static void expectNear(const Rgb& got, const Rgb& want) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 2) << "channel " << i;
   }
+  // Calls the function through its table row on a 640 x 480 frame, the text (when given) first.
   template <std::size_t N>
-  void call(SceneFunction f, const std::array<float, N>& values, const char* text = nullptr) {
+  void call(const char* function, const std::array<float, N>& values, const char* text = nullptr,
+            SceneHelper* scene = nullptr) {
     const void* args[9] = {};
     std::size_t first = 0;
     if (text) args[first++] = text;
     for (std::size_t i = 0; i < N; ++i) args[first + i] = &values[i];
-    f(helper, 0, args);
+    SceneHelper& s = scene ? *scene : helper;
+    getFunctionByName(&s, function)->call(s, frame, 0, args);
+  }
+
+  // Fills the window with a solid colour and grabs it into a new texture of that name.
+  void grabSolid(const char* name, float r, float g, float b) {
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    call("grabBuffer", std::array<float, 5>{0, 0, 640, 480, 0}, name);
   }
 
   static inline std::uint32_t fontBase = 0;
   SceneHelper helper;
+  FrameContext frame;
 };
 
 TEST_F(SceneHelperTest, FadeModesDarkenBrightenAndMultiply) {
@@ -67,7 +79,7 @@ TEST_F(SceneHelperTest, FadeModesDarkenBrightenAndMultiply) {
   };
   for (const Case& c : cases) {
     clearTo(0.8f, 0.6f, 0.4f);
-    call(fadeScreen, c.fade);
+    call("fadeScreen", c.fade);
     expectNear(pixel(320, 240), c.expected);
     expectNear(pixel(0, 0), c.expected);
   }
@@ -77,7 +89,7 @@ TEST_F(SceneHelperTest, FadeWithoutOpacityTouchesNothing) {
   glBlendFunc(GL_ONE, GL_ZERO);
   glDepthFunc(GL_NOTEQUAL);
   clearTo(0.2f, 0.2f, 0.2f);
-  call(fadeScreen, std::array<float, 5>{1, 1, 1, 0, 1});
+  call("fadeScreen", std::array<float, 5>{1, 1, 1, 0, 1});
   GLint src = 0, depth = 0;
   glGetIntegerv(GL_BLEND_SRC, &src);
   glGetIntegerv(GL_DEPTH_FUNC, &depth);
@@ -89,14 +101,14 @@ TEST_F(SceneHelperTest, FadeWithoutOpacityTouchesNothing) {
 
 TEST_F(SceneHelperTest, ViewportsMapNormalizedAndPixelUnits) {
   struct Case {
-    SceneFunction f;
+    const char* f;
     std::array<float, 4> args;
     std::array<GLint, 4> viewport;
   } cases[] = {
-      {setViewport, {-1, -1, 2, 2}, {0, 0, 640, 480}},
-      {setViewport, {0, 0, 1, 1}, {320, 240, 320, 240}},
-      {setViewport, {-0.5f, -1, 0.999f, 2}, {160, 0, 319, 480}},
-      {setViewportPixels, {20.7f, 10, 100.9f, 50}, {20, 10, 100, 50}},
+      {"setViewport", {-1, -1, 2, 2}, {0, 0, 640, 480}},
+      {"setViewport", {0, 0, 1, 1}, {320, 240, 320, 240}},
+      {"setViewport", {-0.5f, -1, 0.999f, 2}, {160, 0, 319, 480}},
+      {"setViewportPixels", {20.7f, 10, 100.9f, 50}, {20, 10, 100, 50}},
   };
   for (const Case& c : cases) {
     call(c.f, c.args);
@@ -104,8 +116,9 @@ TEST_F(SceneHelperTest, ViewportsMapNormalizedAndPixelUnits) {
     glGetIntegerv(GL_VIEWPORT, vp.data());
     EXPECT_EQ(vp, c.viewport);
   }
-  GLWindow::resize(320, 200);
-  call(setViewport, std::array<float, 4>{-1, -1, 2, 2});
+  frame.viewportWidth = 320;  // the frame's viewport, whatever the window's
+  frame.viewportHeight = 200;
+  call("setViewport", std::array<float, 4>{-1, -1, 2, 2});
   std::array<GLint, 4> vp{};
   glGetIntegerv(GL_VIEWPORT, vp.data());
   EXPECT_EQ(vp, (std::array<GLint, 4>{0, 0, 320, 200}));
@@ -116,12 +129,12 @@ TEST_F(SceneHelperTest, ClearMaskSelectsBuffers) {
   glClearDepth(0.25);
   glClear(GL_DEPTH_BUFFER_BIT);
   glClearDepth(1.0);
-  call(clearBuffers, std::array<float, 1>{5});  // colour and stencil, not depth
+  call("clearBuffers", std::array<float, 1>{5});  // colour and stencil, not depth
   expectNear(pixel(5, 5), {0, 0, 0});
   float depth = 0;
   glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   EXPECT_NEAR(depth, 0.25f, 0.01f);
-  call(clearBuffers, std::array<float, 1>{2});
+  call("clearBuffers", std::array<float, 1>{2});
   glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   EXPECT_NEAR(depth, 1.0f, 0.01f);
 }
@@ -149,7 +162,7 @@ TEST_F(SceneHelperTest, KaraokeHighlightsTheSungPartOfTheLine) {
   const char* line = "MMMMMMMMMMMMMMMMMMMM";
   for (float karaoke : {0.5f, 0.0f, -1.0f}) {
     clearTo(0, 0, 0);
-    call(drawWindowsFont, std::array<float, 7>{-1, -0.3f, 1, 1, 1, 1, karaoke}, line);
+    call("drawWindowsFont", std::array<float, 7>{-1, -0.3f, 1, 1, 1, 1, karaoke}, line);
     const TextCount c = countText();
     EXPECT_GT(c.whiteRight, 100);
     if (karaoke == 0.5f) {
@@ -166,41 +179,31 @@ TEST_F(SceneHelperTest, KaraokeHighlightsTheSungPartOfTheLine) {
 
 TEST_F(SceneHelperTest, TextOutsideTheBandIsNeverHighlighted) {
   clearTo(0, 0, 0);
-  call(drawWindowsFont, std::array<float, 7>{-1, 0.5f, 1, 1, 1, 1, 1}, "MMMMMMMMMM");
+  call("drawWindowsFont", std::array<float, 7>{-1, 0.5f, 1, 1, 1, 1, 1}, "MMMMMMMMMM");
   const TextCount c = countText();
   EXPECT_GT(c.whiteLeft, 100);
   EXPECT_EQ(c.redLeft + c.redRight, 0);
 }
 
-// Fills the window with a solid colour and grabs it into a new texture of that name.
-void grabSolid(SceneHelper& helper, const char* name, float r, float g, float b) {
-  glClearColor(r, g, b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const float rect[5] = {0, 0, 640, 480, 0};
-  const void* args[9] = {name, &rect[0], &rect[1], &rect[2], &rect[3], &rect[4]};
-  grabBuffer(helper, 0, args);
-}
 
 TEST_F(SceneHelperTest, GrabbedPictureComesBackUprightThroughDrawBitmap) {
   clearTo(0, 0, 0);
-  call(setViewportPixels, std::array<float, 4>{0, 240, 640, 240});
-  call(fadeScreen, std::array<float, 5>{1, 0, 0, 1, 0});
-  call(setViewportPixels, std::array<float, 4>{0, 0, 640, 240});
-  call(fadeScreen, std::array<float, 5>{0, 0, 1, 1, 0});
-  call(setViewportPixels, std::array<float, 4>{0, 0, 640, 480});
-  const float rect[5] = {0, 0, 640, 480, 0};
-  const void* grabArgs[9] = {"Test\\UpDown", &rect[0], &rect[1], &rect[2], &rect[3], &rect[4]};
-  grabBuffer(helper, 0, grabArgs);
+  call("setViewportPixels", std::array<float, 4>{0, 240, 640, 240});
+  call("fadeScreen", std::array<float, 5>{1, 0, 0, 1, 0});
+  call("setViewportPixels", std::array<float, 4>{0, 0, 640, 240});
+  call("fadeScreen", std::array<float, 5>{0, 0, 1, 1, 0});
+  call("setViewportPixels", std::array<float, 4>{0, 0, 640, 480});
+  call("grabBuffer", std::array<float, 5>{0, 0, 640, 480, 0}, "Test\\UpDown");
 
   clearTo(0, 0, 0);
-  call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 0, 0, 1, 0}, "TEST\\updown");
+  call("drawBitmap", std::array<float, 8>{-1, -1, 2, 2, 0, 0, 1, 0}, "TEST\\updown");
   expectNear(pixel(320, 20), {255, 0, 0});
   expectNear(pixel(320, 460), {0, 0, 255});
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
 TEST_F(SceneHelperTest, BitmapBlendModes) {
-  grabSolid(helper, "test\\red", 1, 0, 0);
+  grabSolid("test\\red", 1, 0, 0);
   struct Case {
     float opacity, mode;
     Rgb expected;
@@ -211,20 +214,20 @@ TEST_F(SceneHelperTest, BitmapBlendModes) {
   };
   for (const Case& c : cases) {
     clearTo(0.2f, 0.2f, 0.2f);
-    call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 0, 0, c.opacity, c.mode}, "test\\red");
+    call("drawBitmap", std::array<float, 8>{-1, -1, 2, 2, 0, 0, c.opacity, c.mode}, "test\\red");
     expectNear(pixel(100, 100), c.expected);
   }
 }
 
 TEST_F(SceneHelperTest, RandomFramesPickAmongConsecutiveTextures) {
-  grabSolid(helper, "anim\\a", 1, 0, 0);
-  grabSolid(helper, "anim\\b", 0, 1, 0);
-  grabSolid(helper, "anim\\c", 0, 0, 1);
+  grabSolid("anim\\a", 1, 0, 0);
+  grabSolid("anim\\b", 0, 1, 0);
+  grabSolid("anim\\c", 0, 0, 1);
   auto coloursSeen = [&](float percentage) {
     std::array<int, 3> seen{};
     for (int i = 0; i < 60; ++i) {
       clearTo(0, 0, 0);
-      call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 3, percentage, 1, 0}, "anim\\a");
+      call("drawBitmap", std::array<float, 8>{-1, -1, 2, 2, 3, percentage, 1, 0}, "anim\\a");
       const Rgb p = pixel(10, 10);
       for (int c = 0; c < 3; ++c) seen[c] += p[c] > 200;
     }
@@ -237,29 +240,18 @@ TEST_F(SceneHelperTest, RandomFramesPickAmongConsecutiveTextures) {
 }
 
 TEST_F(SceneHelperTest, MissingBitmapWithRandomFramesShowsNoOtherTexture) {
-  grabSolid(helper, "anim\\a", 1, 0, 0);  // OpenGL name 1, which -1 + 2 would reach
+  grabSolid("anim\\a", 1, 0, 0);  // OpenGL name 1, which -1 + 2 would reach
   for (int i = 0; i < 30; ++i) {
     clearTo(0, 0, 0);
-    call(drawBitmap, std::array<float, 8>{-1, -1, 2, 2, 3, 1, 1, 0}, "data\\nothere");
+    call("drawBitmap", std::array<float, 8>{-1, -1, 2, 2, 3, 1, 1, 0}, "data\\nothere");
     expectNear(pixel(10, 10), {255, 255, 255});
   }
 }
 
 TEST_F(SceneHelperTest, TextWithoutAFontIsFatal) {
   SceneHelper noFont;
-  const char* text = "x";
-  const void* args[9] = {text};
-  EXPECT_EXIT(drawWindowsFont(noFont, 0, args), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(call("drawWindowsFont", std::array<float, 0>{}, "x", &noFont), ::testing::ExitedWithCode(255),
               "Error: Load font with loadWindowsFont");
-}
-
-TEST_F(SceneHelperTest, FunctionsAreRegisteredInOrderUnderTheirNames) {
-  EXPECT_STREQ(helper.name(), "SceneHelper");
-  EXPECT_EQ(helper.functionCount(), 7);
-  for (const char* name : {"drawBitmap", "fadeScreen", "setViewport", "setViewportPixels", "grabBuffer",
-                           "clearBuffers", "drawWindowsFont"})
-    EXPECT_NE(helper.getFunction(name), nullptr) << name;
-  EXPECT_EQ(helper.getFunction("ClearBuffers"), nullptr);
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ TEST_F(ScriptTest, MeshKeywordsSetEveryListedMesh) {
       {"drawmode add", [](const Mesh& m) { EXPECT_EQ(m.drawMode, kDrawAdd); }},
       {"drawmode WIRE", [](const Mesh& m) { EXPECT_EQ(m.drawMode, kDrawWire); }},
       {"textureenv add", [](const Mesh& m) { EXPECT_EQ(m.textureEnv, kTextureEnvAdd); }},
-      {"textureenv refraction", [](const Mesh& m) { EXPECT_EQ(m.textureEnv, kTextureEnvRefraction); }},
       {"texture2", [](const Mesh& m) { EXPECT_EQ(m.texture2, kNoTexture); }},
       {"opacity", [](const Mesh& m) { EXPECT_FLOAT_EQ(m.opacity, 1); }},  // no value: unchanged
       {"opacity 0.25", [](const Mesh& m) { EXPECT_FLOAT_EQ(m.opacity, 0.25f); }},
@@ -166,6 +165,9 @@ TEST_F(ScriptTest, EveryMessage) {
       {{"mesh *", "drawmode glow"}, "Unknown drawMode glow for kuppel"},
       {{"mesh *", "drawmode"}, "Unknown drawMode  for kuppel"},
       {{"mesh *", "textureenv glow"}, "Unknown textureenv mode glow for kuppel"},
+      // Known environments the renderer cannot draw are refused as it would refuse them.
+      {{"mesh *", "textureenv refraction"}, "Error: Unknown textureEnvMode 6\n"},
+      {{"mesh *", "textureenv decal"}, "Error: Unknown textureEnvMode 0\n"},
       {{"mesh *", "mapping2 glow"}, "Unknown mapping2 mode glow for kuppel"},
       {{"mesh *", "mapping glow"}, "Unknown mapping mode glow for kuppel"},
       {{"viewer *", "fogrange 10 10"}, "fogstart must be lower than fogend"},
@@ -173,6 +175,7 @@ TEST_F(ScriptTest, EveryMessage) {
       {{"particle a"}, "Scene kuppel: Cannot set particle system parameters w/o particle system ;)"},
       {{"createparticles 1", "particle a", "}", "particle b"},
        "Scene kuppel: No more particle systems available. Please register more"},
+      {{"createparticles 0", "particle a"}, "Scene kuppel: No more particle systems available. Please register more"},
       {{"createparticles 2", "particle"}, "Scene kuppel: You must give the particle system a name"},
       {{"createparticles 1", "particle a", "addshape nope"}, "nope not found in kuppel"},
       {{"createparticles 100000"}, "createparticles 100000 in kuppel::loadScript(test.vxs): a scene holds 0 to 256"},
@@ -200,7 +203,7 @@ TEST_F(ScriptTest, ExecutedLinesAreNotLowerCasedSoCapitalKeywordsReadNoValue) {
 // Whole scripts from the archive.
 class ScriptFileTest : public ::testing::Test {
  protected:
-  Scene3DStudio scene{"kuppel"};
+  Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };
 

@@ -26,7 +26,7 @@ class StarterEffectsTest : public ::testing::Test {
   }
   Mesh& mesh(const char* name) { return static_cast<Mesh&>(scene.findObject(name)); }
 
-  Scene3DStudio scene{"kuppel"};
+  Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };
 

@@ -91,7 +91,7 @@ class StarterFigureTest : public ::testing::Test {
     return worst;
   }
 
-  Scene3DStudio scene{"kuppel"};
+  Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };
 

@@ -109,7 +109,7 @@ TEST(FunctionCallTest, ArgumentsArriveInParameterOrderAndNineFillTheArray) {
     call.parameters.push_back(std::move(p));
   }
   invocations().clear();
-  call.invoke(1.25f, 0.5f);
+  call.invoke({}, 1.25f, 0.5f);
   ASSERT_EQ(invocations().size(), 1u);
   EXPECT_EQ(invocations()[0].partTime, 1.25f);
   EXPECT_EQ(invocations()[0].argCount, 9);
@@ -117,11 +117,11 @@ TEST(FunctionCallTest, ArgumentsArriveInParameterOrderAndNineFillTheArray) {
 
   call.parameters.resize(2);  // unused entries stay null
   invocations().clear();
-  call.invoke(0, 0);
+  call.invoke({}, 0, 0);
   EXPECT_EQ(invocations()[0].argCount, 2);
 
   call.function = nullptr;
-  EXPECT_EXIT(call.invoke(0, 0), ExitedWithCode(255),
+  EXPECT_EXIT(call.invoke({}, 0, 0), ExitedWithCode(255),
               HasSubstr("Error: No function call defined for floats!\n"));
 }
 

@@ -112,7 +112,7 @@ part at 0 for 3 priority -2 name first
   EXPECT_EQ(texts.parameters[1]->text, "");
 
   // At t = 5 the late part is half way: part time 2 x 1 + 0.25, values clamped to their ranges.
-  d->run(5.0f);
+  d->run({5.0f});
   ASSERT_EQ(invocations().size(), 2u);
   EXPECT_EQ(invocations()[0].partTime, 2.25f);
   EXPECT_THAT(invocations()[0].floats, ::testing::ElementsAre(1000.0f, 5.0f, 0.5f, 2.0f));

@@ -28,26 +28,27 @@ inline std::vector<Invocation>& invocations() {
 class RecordingScene : public Scene {
  public:
   explicit RecordingScene(const char* name) : Scene(name) {
-    addFunction(&record<false>, "floats");
-    addFunction(&record<true>, "texts");
+    for (const ExportedFunction& f : kRows) addFunction(f);
   }
 
  private:
+  // They take whatever a call gives, so they name no parameters and read by position.
   template <bool kTexts>
-  static void record(Scene& scene, float partTime, const void* const* args) {
+  static void record(Scene& scene, const SceneCall& call) {
     Invocation inv;
     inv.scene = scene.name();
     inv.function = kTexts ? "texts" : "floats";
-    inv.partTime = partTime;
-    while (inv.argCount < kMaxCallParameters && args[inv.argCount]) ++inv.argCount;
+    inv.partTime = call.partTime;
+    while (inv.argCount < kMaxCallParameters && call.args.given(inv.argCount)) ++inv.argCount;
     for (int i = 0; i < inv.argCount; ++i) {
       if (kTexts)
-        inv.texts.push_back(argText(args, i));
+        inv.texts.push_back(call.args.textAt(i));
       else
-        inv.floats.push_back(argFloat(args, i));
+        inv.floats.push_back(call.args.numberAt(i));
     }
     invocations().push_back(inv);
   }
+  static inline const ExportedFunction kRows[] = {{"floats", &record<false>, {}}, {"texts", &record<true>, {}}};
 };
 
 inline std::vector<unsigned char> compileProject(const std::string& source) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "scenes/function_signatures.h"
+#include "scenes/function_table.h"
 #include "tests/support/source_files.h"
+#include "tests/support/stand_in_function.h"
 #include "tests/support/temp_dir.h"
 #include "timeline/part_dispatcher.h"
 #include "tools/project_compiler.h"
@@ -29,18 +30,17 @@ std::vector<ShownText>& shownTexts() {
   return texts;
 }
 
-void recordText(Scene&, float, const void* const* args) {
-  shownTexts().push_back({argText(args, 0), argFloat(args, 2), argFloat(args, 6)});
+void recordText(Scene&, const SceneCall& call) {
+  shownTexts().push_back({call.args.text("text"), call.args.number("y"), call.args.number("opacity")});
 }
 
-void ignoreCall(Scene&, float, const void* const*) {}
+void ignoreCall(Scene&, const SceneCall&) {}
 
 // A scene that answers every function of `table` and records only drawWindowsFont.
-template <std::size_t N>
-std::unique_ptr<Scene> textRecorder(const char* name, const FunctionSignature (&table)[N]) {
-  auto scene = std::make_unique<Scene>(name);
-  for (const FunctionSignature& f : table)
-    scene->addFunction(std::string(f.function) == "drawWindowsFont" ? recordText : ignoreCall, f.function);
+std::unique_ptr<Scene> textRecorder(const FunctionTable& table) {
+  auto scene = std::make_unique<Scene>(table.scene);
+  for (const ExportedFunction& f : table)
+    scene->addFunction(standIn(f, std::string(f.name) == "drawWindowsFont" ? recordText : ignoreCall));
   return scene;
 }
 
@@ -57,14 +57,14 @@ TEST(ProductionTextsTest, NoTwoTextsShareARowAtTheSameTime) {
   ASSERT_TRUE(project.errors.empty()) << project.errors[0];
 
   PartDispatcher dispatcher;
-  dispatcher.addScene(textRecorder("SceneHelper", kSceneHelperFunctions));
-  dispatcher.addScene(textRecorder("Scene3DStudio", kScene3DStudioFunctions));
+  dispatcher.addScene(textRecorder(sceneHelperFunctions()));
+  dispatcher.addScene(textRecorder(scene3DStudioFunctions()));
   dispatcher.loadProjectBytes(project.bytes.data(), project.bytes.size(), "Moonshale.vxp");
 
   int momentsWithText = 0;
   for (float t = 0; t < dispatcher.endTime(); t += 1 / 30.0f) {
     shownTexts().clear();
-    dispatcher.run(t);
+    dispatcher.run({t});
     std::vector<ShownText> visible;
     for (const ShownText& s : shownTexts())
       if (s.opacity > 0.01f) visible.push_back(s);

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <memory>
 
-#include "timeline/part_dispatcher.h"
+#include "scenes/function_table.h"
+#include "tests/support/stand_in_function.h"
 #include "tests/support/temp_dir.h"
+#include "timeline/part_dispatcher.h"
 #include "tools/karaoke_lines.h"
 
 using ::testing::ElementsAre;
@@ -133,11 +135,10 @@ struct KaraokeLog {
 class TextScene : public Scene {
  public:
   TextScene() : Scene("SceneHelper") {
-    addFunction(
-        [](Scene&, float, const void* const* args) {
-          KaraokeLog::calls.push_back({argText(args, 0), argFloat(args, 2), argFloat(args, 3), argFloat(args, 7)});
-        },
-        "drawWindowsFont");
+    addFunction(standIn(*findFunctionSignature("SceneHelper", "drawWindowsFont"), [](Scene&, const SceneCall& call) {
+      const Arguments& a = call.args;
+      KaraokeLog::calls.push_back({a.text("text"), a.number("y"), a.number("red"), a.number("karaoke")});
+    }));
   }
 };
 
@@ -157,7 +158,7 @@ std::unique_ptr<PartDispatcher> lyricsProject(const std::string& timings, const 
 
 std::vector<TextCall> linesAt(PartDispatcher& d, float t) {
   KaraokeLog::calls.clear();
-  d.run(t);
+  d.run({t});
   return KaraokeLog::calls;
 }
 

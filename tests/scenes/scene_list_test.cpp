@@ -1,5 +1,5 @@
 // Reading the scene list from the archive and from disk.
-#include "app/scene_list.h"
+#include "scenes/scene_list.h"
 
 #include <gtest/gtest.h>
 

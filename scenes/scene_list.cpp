@@ -1,5 +1,5 @@
 // Reading the scene list.
-#include "app/scene_list.h"
+#include "scenes/scene_list.h"
 
 #include <cstdio>
 #include <cstring>
