@@ -15,6 +15,7 @@
 #include "model/scene_content.h"
 #include "model/texture_lookup.h"
 #include "render/scene_render.h"
+#include "scenes/scene_files.h"
 #include "timeline/scene.h"
 
 constexpr int kMaxHostedScenes = 30;
@@ -81,7 +82,7 @@ class Scene3DStudio : public Scene {
   // The second and third gate flares and particle systems and stay set; prepare clears the fourth.
   std::uint8_t displaySwitches[4] = {1, 1, 1, 0};
   ScriptState script;
-  AnimationCache animationCache;  // the pose and sequence files the figure functions read
+  AnimationCache animationCache{kArchiveMotionFiles};  // the pose and sequence files the figure functions read
   MeshBatch particleBatch;        // the particle drawing's arrays, kept from frame to frame
 
  private:
