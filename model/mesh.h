@@ -1,7 +1,7 @@
 // A mesh of a 3D scene: an Object3D with generated geometry (vertex and face lists), the
 // packed arrays the drawing code hands to OpenGL, its material (set by scene scripts), the
 // texture names it was given, and the fur fields of fur meshes. No drawing happens here;
-// render/ draws a Mesh.
+// render/ draws a Mesh and keeps what it computes for a draw in buffers of its own.
 #pragma once
 
 #include <cstdint>
@@ -84,8 +84,6 @@ class Mesh : public Object3D {
   Vector wind{0, 0, 0};
   float lodNear = 10;              // up to this distance: maxLayers shells
   float lodFar = 500;              // from this distance: minLayers shells
-  float viewerDistance = 0;        // set by the render pass before each draw
-  std::vector<float> furRestArray;  // vertexArray kept while displaced shells are drawn
 
   // Packed arrays, built once by prepareArrays.
   std::uint32_t vertexCount = 0;
@@ -94,7 +92,6 @@ class Mesh : public Object3D {
   std::vector<float> vertexArray;       // x, y, z per vertex
   std::vector<float> normalArray;       // x, y, z per vertex
   std::vector<float> texCoordArray;     // u, v per vertex, shared by both texture units
-  std::vector<float> screenCoordArray;  // u, v per vertex, filled by the screen mapping
   std::vector<std::uint32_t> indexArray;  // three vertex indices per face
   bool deformed = false;                // set by deformMesh
   bool arraysBuilt = false;

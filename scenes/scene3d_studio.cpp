@@ -97,5 +97,5 @@ void Scene3DStudio::prepare() {
 }
 
 void Scene3DStudio::render(float t, const RenderFrame& frame) {
-  renderScene(content, currentViewer(), hasLights(), t, frame, particleBatch);
+  renderScene(content, currentViewer(), hasLights(), t, frame, drawBuffers);
 }

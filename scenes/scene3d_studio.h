@@ -83,7 +83,7 @@ class Scene3DStudio : public Scene {
   std::uint8_t displaySwitches[4] = {1, 1, 1, 0};
   ScriptState script;
   AnimationCache animationCache{kArchiveMotionFiles};  // the pose and sequence files the figure functions read
-  MeshBatch particleBatch;        // the particle drawing's arrays, kept from frame to frame
+  DrawBuffers drawBuffers;        // the drawing's arrays, kept from frame to frame
 
  private:
   std::array<std::unique_ptr<Scene3DStudio>, kMaxHostedScenes> hosted_;

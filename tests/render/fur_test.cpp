@@ -24,16 +24,14 @@ TEST(FurShellCount, DropsWithDistance) {
     Mesh mesh;
     mesh.minLayers = c.minLayers;
     mesh.maxLayers = c.maxLayers;
-    mesh.viewerDistance = c.distance;
-    EXPECT_EQ(furShellCount(mesh), c.shells) << c.minLayers << ".." << c.maxLayers << " at " << c.distance;
+    EXPECT_EQ(furShellCount(mesh, c.distance), c.shells) << c.minLayers << ".." << c.maxLayers << " at " << c.distance;
   }
 }
 
 TEST(FurShellCount, EqualNearAndFarGiveTheFarCount) {
   Mesh mesh;
   mesh.lodNear = mesh.lodFar = 100;
-  mesh.viewerDistance = 100;
-  EXPECT_EQ(furShellCount(mesh), mesh.minLayers);
+  EXPECT_EQ(furShellCount(mesh, 100), mesh.minLayers);
 }
 
 class FurTest : public RenderTest {
