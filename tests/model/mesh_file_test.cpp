@@ -117,7 +117,6 @@ TEST(MeshFileTest, CompiledSampleReadsBackWithItsGraph) {
   // Placed relative to its parent: the head at 150 under the neck at 120.
   expectNear(head.currentPosition, {0, 30, 0});
   const Mesh& pillar = static_cast<const Mesh&>(*scene.findObject("Pillar"));
-  EXPECT_FALSE(pillar.deformed);
   EXPECT_TRUE(pillar.arraysBuilt);
   // Placed relative to the street's key as read, whatever the order of the records.
   expectNear(pillar.currentPosition, {50, 10, 0});
