@@ -43,6 +43,7 @@ bool mapsWith(const Mesh& mesh, std::int32_t mapping) {
   return mesh.mapping == mapping || (mesh.textureEnv != kTextureEnvNone && mesh.mapping2 == mapping);
 }
 
+// Shells by the distance from the viewer's eye to the mesh's position.
 int furShells(const Mesh& mesh, const MeshDrawContext& context) {
   return context.eye ? furShellCount(mesh, (*context.eye - mesh.position).length()) : fewestFurShells(mesh);
 }
