@@ -92,7 +92,8 @@ void BM_ParticleDraw(benchmark::State& state) {
   auto drop = makeDrop();
   ParticleSystem rain;
   makeRain(rain, *drop, int(state.range(0)));
-  MeshBatch batch;
+  DrawBuffers buffers;
+  const MeshDrawContext context{buffers, false, std::nullopt};
   CrtRandom random;
   float now = 0;
   fill(rain, random, now);
@@ -104,7 +105,7 @@ void BM_ParticleDraw(benchmark::State& state) {
   glTranslatef(0, -1000, -4000);
   auto draw = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawParticles(rain, batch, false, now, 1);
+    drawParticles(rain, now, 1, context);
     glFinish();
   };
   draw();  // the batch's arrays grow to the run once
@@ -135,13 +136,17 @@ void BM_FurShells(benchmark::State& state) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -200);
-  const long before = heapAllocations();
-  for (auto _ : state) {
+  DrawBuffers buffers;
+  const MeshDrawContext context{buffers, false, Vector{0, 0, 200}};
+  auto draw = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawMesh(ball, false, 1);
+    drawMesh(ball, 1, context);
     glFinish();
-  }
-  state.counters["shells"] = furShellCount(ball);
+  };
+  draw();  // the displaced shells' array grows once
+  const long before = heapAllocations();
+  for (auto _ : state) draw();
+  state.counters["shells"] = furShellCount(ball, (*context.eye - ball.position).length());
   state.counters["allocs_per_frame"] = double(heapAllocations() - before) / double(state.iterations()) ;
 }
 BENCHMARK(BM_FurShells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

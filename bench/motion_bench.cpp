@@ -11,6 +11,7 @@
 #include "bench/allocation_counter.h"
 #include "model/figure_motion.h"
 #include "pak/pak.h"
+#include "scenes/scene_files.h"
 #include "tests/support/pak_image.h"
 #include "tools/pose_source.h"
 #include "tools/sequence_source.h"
@@ -59,7 +60,7 @@ void BM_FigureFrame(benchmark::State& state) {
   }
   std::vector<std::unique_ptr<Mesh>> limbs(kLimbs);
   for (auto& limb : limbs) limb = std::make_unique<Mesh>();
-  AnimationCache cache;
+  AnimationCache cache{kArchiveMotionFiles};
   float blend = 0;
   long allocated = 0;
   for (auto _ : state) {

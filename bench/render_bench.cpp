@@ -122,11 +122,11 @@ void BM_RenderFrame(benchmark::State& state) {
   buildScene(scene);
   RenderFrame frame;
   frame.width = kWidth, frame.height = kHeight;
-  MeshBatch batch;
+  DrawBuffers buffers;
   float t = 0;
   auto drawFrame = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderScene(scene, *scene.viewers[0], true, t, frame, batch);
+    renderScene(scene, *scene.viewers[0], true, t, frame, buffers);
     glFinish();
     t += 1.0f / 60;
   };

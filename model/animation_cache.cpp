@@ -17,7 +17,7 @@ const AnimationCache::Pose& AnimationCache::pose(const char* animFile, const Sce
     if (strcasecmp(p->animFile.c_str(), animFile) == 0) return *p;
   auto p = std::make_unique<Pose>();
   p->animFile = animFile;
-  p->file = loadPoseFile(animFile);
+  p->file = loaders_.pose(animFile);
   p->objects.reserve(p->file.objectCount());
   for (const std::string& name : p->file.objectNames) {
     Object3D* object = scene.findObject(name.c_str());
@@ -33,7 +33,7 @@ const std::vector<SequenceStep>& AnimationCache::sequence(const char* timeFile) 
     if (strcasecmp(s->timeFile.c_str(), timeFile) == 0) return s->steps;
   auto s = std::make_unique<Sequence>();
   s->timeFile = timeFile;
-  s->steps = loadSequenceFile(timeFile);
+  s->steps = loaders_.sequence(timeFile);
   sequences_.push_back(std::move(s));
   return sequences_.back()->steps;
 }

@@ -12,8 +12,16 @@
 #include "model/scene_content.h"
 #include "model/sequence_file.h"
 
+// Where the cache reads a file it has not read yet, by name (the scene host reads the archive).
+struct MotionFileLoaders {
+  PoseFile (*pose)(const char* name);
+  std::vector<SequenceStep> (*sequence)(const char* name);
+};
+
 class AnimationCache {
  public:
+  explicit AnimationCache(MotionFileLoaders loaders) : loaders_(loaders) {}
+
   struct Pose {
     std::string animFile;
     std::vector<Object3D*> objects;  // the scene's objects in file order, not owned
@@ -24,7 +32,7 @@ class AnimationCache {
   };
 
   // The pose file `animFile` (names compare ignoring case), read and resolved against `scene`
-  // on first use. An object the scene lacks is fatal ("%s not found in %s", with the file).
+  // on first use. An object the scene lacks is fatal ("%s not found in %s").
   const Pose& pose(const char* animFile, const SceneContent& scene, const char* sceneName);
   // The steps of the sequence file `timeFile`, read on first use.
   const std::vector<SequenceStep>& sequence(const char* timeFile);
@@ -37,6 +45,7 @@ class AnimationCache {
     std::string timeFile;
     std::vector<SequenceStep> steps;
   };
+  MotionFileLoaders loaders_;
   std::vector<std::unique_ptr<Pose>> poses_;
   std::vector<std::unique_ptr<Sequence>> sequences_;
 };

@@ -11,5 +11,5 @@ class Fog : public Object3D {
   float start = 100;
   float end = 500;
   float color[3] = {0.7f, 0.7f, 0.7f};
-  bool volumetric = false;  // not drawable; the render pass refuses it
+  bool volumetric = false;  // not drawable, the render pass refuses it; nothing sets it
 };

@@ -15,11 +15,12 @@ class Light : public Object3D {
   Vector spotDirection;  // target minus position
   float fostart = -1;    // fall-off start; 0 or less: no fall-off with distance
   float lum = 1;         // intensity; 0 or less switches the light off
-  float size = 1;        // flare size
+  float size = 1;        // flare size; only decides the blending the flare step leaves
   float color[3] = {1, 1, 1};
   bool active = false;
   bool spot = false;
   float spotAngle = 45;  // full cone angle in degrees
+  // Flare textures: part of the record, but no flare geometry is drawn, so nothing reads them.
   std::string flareTexture = "data\\flare_normal";
   std::string flareTexture2 = "data\\flare_3d_2";
   Vector basePosition;   // where the light returns to after each light set-up

@@ -25,7 +25,6 @@ void Mesh::prepareArrays() {
   vertexArray.resize(3 * std::size_t(vertexCount));
   normalArray.resize(3 * std::size_t(vertexCount));
   texCoordArray.resize(2 * std::size_t(vertexCount));
-  screenCoordArray.assign(2 * std::size_t(vertexCount), 0.0f);
   radius = 0;
   for (std::size_t i = 0; i < vertexCount; ++i) {
     const MeshVertex& v = vertices[i];

@@ -1,7 +1,7 @@
 // A mesh of a 3D scene: an Object3D with generated geometry (vertex and face lists), the
 // packed arrays the drawing code hands to OpenGL, its material (set by scene scripts), the
 // texture names it was given, and the fur fields of fur meshes. No drawing happens here;
-// render/ draws a Mesh.
+// render/ draws a Mesh and keeps what it computes for a draw in buffers of its own.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ class Mesh : public Object3D {
   bool lighted = false;
   float shininess = 0;      // specular exponent / 128
   float shinestrength = 0;  // specular only above 0.5
-  float diffuse[4] = {1, 1, 1, 1};
+  float diffuse[4] = {1, 1, 1, 1};  // the fourth value is stored ("diffuse") but not read
   float ambient[4] = {0, 0, 0, 1};
   float specular[4] = {1, 1, 1, 1};
   std::uint8_t drawMode = kDrawNormal;
@@ -82,10 +82,8 @@ class Mesh : public Object3D {
   float furRepeat[2] = {3, 3};     // texture repeat of the shells in u and v
   bool furScale = true;            // scale mode (true) or displacement mode
   Vector wind{0, 0, 0};
-  float lodNear = 10;              // up to this distance: maxLayers shells
-  float lodFar = 500;              // from this distance: minLayers shells
-  float viewerDistance = 0;        // set by the render pass before each draw
-  std::vector<float> furRestArray;  // vertexArray kept while displaced shells are drawn
+  float lodNear = 10;              // up to this distance: maxLayers shells (no keyword sets it)
+  float lodFar = 500;              // from this distance: minLayers shells (no keyword sets it)
 
   // Packed arrays, built once by prepareArrays.
   std::uint32_t vertexCount = 0;
@@ -94,9 +92,8 @@ class Mesh : public Object3D {
   std::vector<float> vertexArray;       // x, y, z per vertex
   std::vector<float> normalArray;       // x, y, z per vertex
   std::vector<float> texCoordArray;     // u, v per vertex, shared by both texture units
-  std::vector<float> screenCoordArray;  // u, v per vertex, filled by the screen mapping
   std::vector<std::uint32_t> indexArray;  // three vertex indices per face
-  bool deformed = false;                // set by deformMesh
+  bool deformed = false;                // set by deformMesh, cleared by the reader; nothing reads it
   bool arraysBuilt = false;
 
   bool isDummy() const { return (flags & kObjectDummy) != 0; }

@@ -12,7 +12,6 @@
 #include "model/mesh_modifiers.h"
 #include "model/primitives.h"
 #include "model/scene_graph.h"
-#include "pak/pak.h"
 
 namespace {
 
@@ -295,11 +294,4 @@ void readMeshFile(const unsigned char* data, std::size_t size, const std::string
                   SceneContent& scene, TextureLookup* textures) {
   ByteReader in(data, size, fileName);
   MeshFileReader(in, sceneName, scene, textures).read();
-}
-
-void loadMeshFile(const char* name, const char* sceneName, SceneContent& scene, TextureLookup* textures) {
-  const std::string fileName = std::string(name) + ".vx4";
-  std::vector<unsigned char> bytes;
-  if (!Pak_readAll(fileName.c_str(), bytes)) reportError("Own3DSReader: %s not found", fileName.c_str());
-  readMeshFile(bytes.data(), bytes.size(), fileName, sceneName, scene, textures);
 }

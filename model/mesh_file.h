@@ -32,11 +32,9 @@
 #include "model/scene_content.h"
 #include "model/texture_lookup.h"
 
-// Opens name + ".vx4" through the archive (fatal "Own3DSReader: %s not found") and reads it
-// into `scene`, which the caller has cleared (each group replaces the meshes, lights or viewers;
-// particle systems would still point at replaced meshes). `sceneName` names the scene in messages. Texture names are resolved with
-// `textures` (repeat on; an unknown texture is fatal); with null, only the names are kept.
-void loadMeshFile(const char* name, const char* sceneName, SceneContent& scene, TextureLookup* textures);
-// The same from bytes in memory; `fileName` names the file in messages.
+// Reads the bytes of a mesh file into `scene`, which the caller has cleared (each group replaces
+// the meshes, lights or viewers; particle systems would still point at replaced meshes).
+// `fileName` names the file and `sceneName` the scene in messages. Texture names are resolved
+// with `textures` (repeat on; an unknown texture is fatal); with null, only the names are kept.
 void readMeshFile(const unsigned char* data, std::size_t size, const std::string& fileName,
                   const char* sceneName, SceneContent& scene, TextureLookup* textures);

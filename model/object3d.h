@@ -54,7 +54,7 @@ class Object3D {
   Matrix scriptMatrix;        // built by translate and rotateAbout
   Vector worldPosition;       // currentPosition carried by the world matrix
   Vector currentPosition;     // position plus every translation since the last reset
-  float fixedTime = -1;       // when 0 or more, tracks are evaluated at this time
+  float fixedTime = -1;       // when 0 or more, tracks are evaluated at this time; nothing sets it
   bool transformed = false;   // set by translate and rotateAbout, cleared by resetTransform
 
   // Keeps at most kObjectNameMax characters.

@@ -37,7 +37,7 @@ class ParticleSystem : public Object3D {
   float lifetimevar = 0.5f;
   Vector gravity{0, -100, 0};
   Vector velocity{0, 100, 0};
-  float velocityVar[3] = {30, 30, 30};
+  float velocityVar[3] = {30, 30, 30};  // no keyword sets it
   float positionvar[3] = {0, 0, 0};
   std::int32_t maximum = 100;
   float generate = 50;      // particles born per second

@@ -3,7 +3,6 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
-#include "pak/pak.h"
 
 namespace {
 
@@ -48,10 +47,4 @@ PoseFile readPoseFile(const unsigned char* data, std::size_t size, const std::st
   }
   in.expectEnd("its last key");
   return pose;
-}
-
-PoseFile loadPoseFile(const char* name) {
-  std::vector<unsigned char> bytes;
-  if (!Pak_readAll(name, bytes)) reportError("Pose file %s cannot be opened", name);
-  return readPoseFile(bytes.data(), bytes.size(), name);
 }

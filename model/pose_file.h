@@ -27,5 +27,3 @@ struct PoseFile {
 
 // Parses the bytes of a pose file; `fileName` names it in messages.
 PoseFile readPoseFile(const unsigned char* data, std::size_t size, const std::string& fileName);
-// Reads the pose file `name` through the archive (fatal when it cannot be opened).
-PoseFile loadPoseFile(const char* name);

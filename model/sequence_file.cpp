@@ -3,7 +3,6 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
-#include "pak/pak.h"
 
 namespace {
 
@@ -27,10 +26,4 @@ std::vector<SequenceStep> readSequenceFile(const unsigned char* data, std::size_
   }
   in.expectEnd("its last step");
   return steps;
-}
-
-std::vector<SequenceStep> loadSequenceFile(const char* name) {
-  std::vector<unsigned char> bytes;
-  if (!Pak_readAll(name, bytes)) reportError("Sequence file %s cannot be opened", name);
-  return readSequenceFile(bytes.data(), bytes.size(), name);
 }

@@ -17,5 +17,3 @@ struct SequenceStep {
 
 // Parses the bytes of a sequence file; `fileName` names it in messages.
 std::vector<SequenceStep> readSequenceFile(const unsigned char* data, std::size_t size, const std::string& fileName);
-// Reads the sequence file `name` through the archive (fatal when it cannot be opened).
-std::vector<SequenceStep> loadSequenceFile(const char* name);

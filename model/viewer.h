@@ -22,11 +22,11 @@ class Viewer {
   float fov = 90;      // horizontal field of view in degrees
   float zmax = 1000000;
   float roll = 0;      // radians about the viewing axis
-  std::uint8_t mode = 0;  // 0: the tracks drive position and target
+  std::uint8_t mode = 0;  // 0: the tracks drive position and target; nothing sets another
   float opacity = 1;
   Vector downAxis;     // billboard axes of the last computeView, normalised
   Vector rightAxis;
-  float eyeOffset = 0;  // sideways shift of the eye after the rotations
+  float eyeOffset = 0;  // sideways shift of the eye after the rotations; nothing sets it
   std::array<std::unique_ptr<Animation>, 3> animations;  // field of view, roll, position
   std::unique_ptr<Animation> targetAnimation;
 

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/float_convert.h"
-#include "render/mesh_draw.h"
+#include "render/grown_array.h"
+#include "render/mesh_elements.h"
 
 // Counted in 64 bits: layer counts from a script may lie anywhere in the 32-bit range.
-int furShellCount(const Mesh& mesh) {
-  const float d = mesh.viewerDistance;
+int furShellCount(const Mesh& mesh, float viewerDistance) {
+  const float d = viewerDistance;
   std::int64_t n;
   if (d < mesh.lodNear)
     n = mesh.maxLayers;
@@ -21,6 +23,12 @@ int furShellCount(const Mesh& mesh) {
     n = std::int64_t(mesh.minLayers) +
         truncToInt(float(std::int64_t(mesh.maxLayers) - mesh.minLayers) * (mesh.lodFar - d) / (mesh.lodFar - mesh.lodNear));
   return int(std::min<std::int64_t>(n, kMaxFurShells));
+}
+
+// Beyond lodFar minLayers are drawn, the fewest; when those are none, close up maxLayers.
+int fewestFurShells(const Mesh& mesh) {
+  return furShellCount(mesh, mesh.minLayers > 0 ? std::numeric_limits<float>::max()
+                                                : std::numeric_limits<float>::lowest());
 }
 
 namespace {
@@ -59,31 +67,35 @@ void drawScaledShell(const Mesh& mesh, float s) {
 }
 
 // Displacement mode: every vertex moved from where it rests by `distance` along its normal
-// plus the wind.
-void drawDisplacedShell(Mesh& mesh, float distance) {
-  const float* rest = mesh.furRestArray.data();
+// plus the wind, into `out`, from which the vertex array is read.
+void drawDisplacedShell(const Mesh& mesh, float distance, float* out) {
+  const float* rest = mesh.vertexArray.data();
   const float* normal = mesh.normalArray.data();
-  float* out = mesh.vertexArray.data();
   const float wind[3] = {mesh.wind.x, mesh.wind.y, mesh.wind.z};
   for (std::size_t i = 0; i < mesh.vertexArray.size(); ++i) out[i] = rest[i] + distance * (normal[i] + wind[i % 3]);
   drawMeshElements(mesh);
 }
 
+// The n displaced shells, spread evenly over the fur's thickness; the vertex array points at
+// `displaced` meanwhile and at the mesh again afterwards.
+void drawDisplacedShells(const Mesh& mesh, int n, float thickness, std::vector<float>& displaced) {
+  float* out = entriesAt(displaced, 0, mesh.vertexArray.size());
+  glVertexPointer(3, GL_FLOAT, 0, out);
+  const float h = thickness / float(n);
+  for (int i = 1; i <= n; ++i) drawDisplacedShell(mesh, float(i) * h, out);
+  glVertexPointer(3, GL_FLOAT, 0, mesh.vertexArray.data());
+}
+
 }  // namespace
 
-void drawFurShells(Mesh& mesh) {
+void drawFurShells(const Mesh& mesh, int shells, std::vector<float>& displaced) {
   drawMeshElements(mesh);
-  const int n = furShellCount(mesh);
-  if (n <= 0) return;
+  if (shells <= 0) return;
   bindFurTexture(mesh);
   const float thickness = float(mesh.maxLayers) * mesh.furLayerScale;
-  if (mesh.furScale) {
-    for (int i = 1; i <= n; ++i) drawScaledShell(mesh, 1 + thickness * float(i) / float(n));
-  } else {
-    mesh.furRestArray.assign(mesh.vertexArray.begin(), mesh.vertexArray.end());
-    const float h = thickness / float(n);
-    for (int i = 1; i <= n; ++i) drawDisplacedShell(mesh, float(i) * h);
-    std::copy(mesh.furRestArray.begin(), mesh.furRestArray.end(), mesh.vertexArray.begin());
-  }
+  if (mesh.furScale)
+    for (int i = 1; i <= shells; ++i) drawScaledShell(mesh, 1 + thickness * float(i) / float(shells));
+  else
+    drawDisplacedShells(mesh, shells, thickness, displaced);
   restoreTextureMatrix();
 }

@@ -4,17 +4,10 @@
 #include <algorithm>
 
 #include "render/gl_capabilities.h"
+#include "render/grown_array.h"
 #include "render/mesh_material.h"
 
 namespace {
-
-// `count` entries from `first` on; the vector grows when they are not there yet and never
-// shrinks, so runs no longer than an earlier one allocate nothing.
-template <typename T>
-T* entriesAt(std::vector<T>& v, std::size_t first, std::size_t count) {
-  if (v.size() < first + count) v.resize(first + count);
-  return v.data() + first;
-}
 
 void placeVertices(const Mesh& mesh, const Matrix& placement, float* out) {
   const float* p = mesh.vertexArray.data();

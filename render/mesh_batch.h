@@ -4,10 +4,10 @@
 // hundreds of drops then costs one draw instead of hundreds of matrix changes and draws, during
 // which the driver's raster threads would wait for the main thread.
 //
-// Owner: the caller of the render pass keeps one MeshBatch (each hosted scene keeps its own)
-// and hands it down to the particle drawing; it holds nothing between runs but the capacity of
-// its arrays. Those only grow, up to the largest run (at most kMaxVertices vertices and
-// kMaxIndices indices), so once they have reached it no frame allocates.
+// Owner: the draw buffers of a hosted scene (render/draw_buffers.h), handed down to the particle
+// drawing; it holds nothing between runs but the capacity of its arrays. Those only grow, up to
+// the largest run (at most kMaxVertices vertices and kMaxIndices indices), so once they have
+// reached it no frame allocates.
 #pragma once
 
 #include <GL/gl.h>

@@ -6,6 +6,7 @@
 #include "render/fur.h"
 #include "render/gl_capabilities.h"
 #include "render/mesh_batch.h"
+#include "render/mesh_elements.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ bool drawable(const Mesh& mesh) {
   if (mesh.flags & (kObjectDummy | kObjectParticleShape)) return false;
   const std::size_t n = mesh.vertexCount;
   return mesh.arraysBuilt && mesh.vertexArray.size() == 3 * n && mesh.normalArray.size() == 3 * n &&
-         mesh.texCoordArray.size() == 2 * n && mesh.screenCoordArray.size() == 2 * n &&
-         mesh.indexArray.size() == 3 * std::size_t(mesh.faceCount);
+         mesh.texCoordArray.size() == 2 * n && mesh.indexArray.size() == 3 * std::size_t(mesh.faceCount);
 }
 
 void popTextureMatrix(bool pushed) {
@@ -43,18 +43,20 @@ bool mapsWith(const Mesh& mesh, std::int32_t mapping) {
   return mesh.mapping == mapping || (mesh.textureEnv != kTextureEnvNone && mesh.mapping2 == mapping);
 }
 
-}  // namespace
-
-void drawMeshElements(const Mesh& mesh) {
-  const GLenum primitive = mesh.drawMode == kDrawWire ? GL_LINE_STRIP : GL_TRIANGLES;
-  glDrawElements(primitive, GLsizei(mesh.indexArray.size()), GL_UNSIGNED_INT, mesh.indexArray.data());
+// Shells by the distance from the viewer's eye to the mesh's position.
+int furShells(const Mesh& mesh, const MeshDrawContext& context) {
+  return context.eye ? furShellCount(mesh, (*context.eye - mesh.position).length()) : fewestFurShells(mesh);
 }
 
-void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity) {
+}  // namespace
+
+void drawMesh(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context) {
   if (!drawable(mesh)) return;
-  const TextureMatrices pushed = applyMaterial(mesh, mesh.lighted && hasLights, viewerOpacity);
+  DrawBuffers& buffers = context.buffers;
+  const TextureMatrices pushed =
+      applyMaterial(mesh, mesh.lighted && context.hasLights, viewerOpacity, buffers.screenCoords);
   if (mesh.type == kObjectFurMesh)
-    drawFurShells(mesh);
+    drawFurShells(mesh, furShells(mesh, context), buffers.furVertices);
   else
     drawMeshElements(mesh);
   cleanUpTextures(pushed);
@@ -62,9 +64,9 @@ void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity) {
 
 bool copiesShareMaterial(const Mesh& mesh) { return mesh.type == kObjectMesh && !mapsWith(mesh, kMappingScreen); }
 
-MeshCopies::MeshCopies(Mesh& mesh, bool hasLights, float viewerOpacity)
-    : mesh_(mesh), drawable_(drawable(mesh)), lit_(mesh.lighted && hasLights) {
-  if (drawable_) pushed_ = applyMaterial(mesh, lit_, viewerOpacity);
+MeshCopies::MeshCopies(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context)
+    : mesh_(mesh), drawable_(drawable(mesh)), lit_(mesh.lighted && context.hasLights) {
+  if (drawable_) pushed_ = applyMaterial(mesh, lit_, viewerOpacity, context.buffers.screenCoords);
 }
 
 MeshCopies::~MeshCopies() {

@@ -2,23 +2,29 @@
 // (fur meshes: their shells), then the texture clean-up that every draw ends with.
 #pragma once
 
+#include <optional>
+
 #include "model/mesh.h"
+#include "render/draw_buffers.h"
 #include "render/mesh_material.h"
 
+// What the mesh draws of one pass share.
+struct MeshDrawContext {
+  DrawBuffers& buffers;       // the arrays the draws fill
+  bool hasLights = false;     // the scene has lights: "lighted" meshes are lit
+  std::optional<Vector> eye;  // the viewer's position, from which fur counts its shells; none:
+                              // the fewest shells (fewestFurShells, render/fur.h)
+};
+
 // Draws `mesh` at the current modelview matrix. Dummies, particle shapes and meshes whose
-// arrays are not built draw nothing and change no state. `hasLights`: the scene has lights;
-// the mesh is lit when it is also "lighted". `viewerOpacity` scales its opacity.
+// arrays are not built draw nothing and change no state. `viewerOpacity` scales its opacity.
 // Expects: what applyMaterial expects (render/mesh_material.h).
 // Leaves: texture unit 0 selected with GL_MODULATE and its texture matrix restored; unit 1
 // with GL_TEXTURE_2D and its texture-coordinate array off, GL_MODULATE and its texture matrix
 // restored; matrix mode GL_MODELVIEW; the vertex and normal arrays on, pointing at this mesh;
 // lighting, culling, blending, depth writes, alpha test, texture generation and unit 0's
 // texture as the material set them (the render pass resets them at its end).
-void drawMesh(Mesh& mesh, bool hasLights, float viewerOpacity);
-
-// One glDrawElements of the mesh's whole index array: triangles, or one line strip through
-// every index in the wire draw mode. Expects the arrays set up by applyMaterial.
-void drawMeshElements(const Mesh& mesh);
+void drawMesh(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context);
 
 // Whether copies of `mesh` can share one material set-up: not for fur (its shells depend on
 // the viewer's distance) nor for a screen mapping (its coordinates depend on where the copy is).
@@ -30,7 +36,7 @@ bool copiesShareMaterial(const Mesh& mesh);
 // Between the draws only the modelview matrix may change.
 class MeshCopies {
  public:
-  MeshCopies(Mesh& mesh, bool hasLights, float viewerOpacity);
+  MeshCopies(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context);
   ~MeshCopies();
   MeshCopies(const MeshCopies&) = delete;
   MeshCopies& operator=(const MeshCopies&) = delete;

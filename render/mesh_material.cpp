@@ -6,6 +6,7 @@
 
 #include "core/report.h"
 #include "render/gl_capabilities.h"
+#include "render/grown_array.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ void applyDrawMode(std::uint8_t drawMode) {
 }
 
 // Texture coordinates that stay fixed to the screen: each vertex through modelview and
-// projection, x and y mapped from -1..1 to 0..1 without the division by w.
-void computeScreenCoords(Mesh& mesh) {
+// projection, x and y mapped from -1..1 to 0..1 without the division by w. Returns them.
+const float* computeScreenCoords(const Mesh& mesh, std::vector<float>& screenCoords) {
   float mv[16], pr[16], clip[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, mv);
   glGetFloatv(GL_PROJECTION_MATRIX, pr);
@@ -73,17 +74,19 @@ void computeScreenCoords(Mesh& mesh) {
     for (int r = 0; r < 4; ++r)
       clip[c * 4 + r] = pr[r] * mv[c * 4] + pr[4 + r] * mv[c * 4 + 1] + pr[8 + r] * mv[c * 4 + 2] + pr[12 + r] * mv[c * 4 + 3];
   const float* p = mesh.vertexArray.data();
-  float* out = mesh.screenCoordArray.data();
+  float* const coords = entriesAt(screenCoords, 0, 2 * std::size_t(mesh.vertexCount));
+  float* out = coords;
   for (std::uint32_t i = 0; i < mesh.vertexCount; ++i, p += 3, out += 2) {
     const float x = clip[0] * p[0] + clip[4] * p[1] + clip[8] * p[2] + clip[12];
     const float y = clip[1] * p[0] + clip[5] * p[1] + clip[9] * p[2] + clip[13];
     out[0] = (x + 1) * 0.5f;
     out[1] = (y + 1) * 0.5f;
   }
+  return coords;
 }
 
 // The mapping of the selected unit.
-void applyMapping(Mesh& mesh, std::int32_t mapping) {
+void applyMapping(const Mesh& mesh, std::int32_t mapping, std::vector<float>& screenCoords) {
   if (mapping == kMappingSphere) {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -94,13 +97,12 @@ void applyMapping(Mesh& mesh, std::int32_t mapping) {
   glDisable(GL_TEXTURE_GEN_S);
   glDisable(GL_TEXTURE_GEN_T);
   if (mapping != kMappingScreen) return;
-  computeScreenCoords(mesh);
-  glTexCoordPointer(2, GL_FLOAT, 0, mesh.screenCoordArray.data());
+  glTexCoordPointer(2, GL_FLOAT, 0, computeScreenCoords(mesh, screenCoords));
 }
 
 // The texture of the selected unit with the mesh's own coordinates and its texture-matrix
 // scale; returns whether the texture matrix was pushed.
-bool applyUnitTexture(Mesh& mesh, std::int32_t texture, const float* uvScale) {
+bool applyUnitTexture(const Mesh& mesh, std::int32_t texture, const float* uvScale) {
   if (texture == kNoTexture) {
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -133,7 +135,7 @@ void setCombine(GLint rgbFunction, GLint rgbSource1, GLint alphaSource) {
 // Unit 0 takes texture x lit colour with the texture's alpha; unit 1 adds texture2 to that.
 // Only "add" can be drawn: decal and modulate have no unit-1 combination, and puddle, dot3,
 // emboss and refraction none at all. Returns whether unit 1's texture matrix was pushed.
-bool applyEnvironments(Mesh& mesh) {
+bool applyEnvironments(const Mesh& mesh, std::vector<float>& screenCoords) {
   const std::int32_t env = mesh.textureEnv;
   if (env == kTextureEnvNone) return false;
   if (env != kTextureEnvAdd) reportError("Unknown textureEnvMode %d", env);
@@ -142,7 +144,7 @@ bool applyEnvironments(Mesh& mesh) {
   GLCapabilities::selectTextureUnit(1);
   glDisableClientState(GL_COLOR_ARRAY);
   const bool pushed = applyUnitTexture(mesh, mesh.texture2, mesh.uvScale2);
-  applyMapping(mesh, mesh.mapping2);
+  applyMapping(mesh, mesh.mapping2, screenCoords);
   setCombine(GL_ADD, GL_PREVIOUS_ARB, GL_PREVIOUS_ARB);
   GLCapabilities::selectTextureUnit(0);
   return pushed;
@@ -150,7 +152,7 @@ bool applyEnvironments(Mesh& mesh) {
 
 }  // namespace
 
-TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity) {
+TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, std::vector<float>& screenCoords) {
   if (lit)
     glEnable(GL_LIGHTING);
   else
@@ -173,8 +175,8 @@ TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity) {
 
   TextureMatrices pushed;
   pushed.unit0 = applyUnitTexture(mesh, mesh.texture, mesh.uvScale);
-  applyMapping(mesh, mesh.mapping);
-  pushed.unit1 = applyEnvironments(mesh);
+  applyMapping(mesh, mesh.mapping, screenCoords);
+  pushed.unit1 = applyEnvironments(mesh, screenCoords);
   return pushed;
 }
 

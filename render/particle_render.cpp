@@ -8,7 +8,6 @@
 #include "core/report.h"
 #include "model/matrix.h"
 #include "render/light_setup.h"
-#include "render/mesh_draw.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ void placeShape(const Particle& p, const Object3D& shape) {
   glTranslatef(-shape.position.x, -shape.position.y, -shape.position.z);
 }
 
-void drawMeshParticle(const Particle& p, bool hasLights, float viewerOpacity) {
+void drawMeshParticle(const Particle& p, float viewerOpacity, const MeshDrawContext& context) {
   Mesh& mesh = static_cast<Mesh&>(*p.shape);
   placeShape(p, mesh);
-  drawMesh(mesh, hasLights, particleOpacity(p, viewerOpacity));
+  drawMesh(mesh, particleOpacity(p, viewerOpacity), context);
   glPopMatrix();
 }
 
@@ -61,16 +60,17 @@ std::size_t forEachInRun(const std::vector<Particle>& particles, std::size_t fir
 // A run of copies of one mesh shares one material set-up, and where the picture stays the same
 // one draw: a rain of hundreds of drops costs one draw, not hundreds of matrix changes and
 // draws. Returns where the run ended.
-std::size_t drawMeshRun(const std::vector<Particle>& particles, std::size_t first, MeshBatch& batch, bool hasLights,
-                        float viewerOpacity) {
+std::size_t drawMeshRun(const std::vector<Particle>& particles, std::size_t first, float viewerOpacity,
+                        const MeshDrawContext& context) {
   Mesh& mesh = static_cast<Mesh&>(*particles[first].shape);
-  const MeshCopies copies(mesh, hasLights, particleOpacity(particles[first], viewerOpacity));
+  const MeshCopies copies(mesh, particleOpacity(particles[first], viewerOpacity), context);
   if (!copies.batchable())
     return forEachInRun(particles, first, [&](const Particle& p) {
       placeShape(p, mesh);
       copies.draw(particleOpacity(p, viewerOpacity));
       glPopMatrix();
     });
+  MeshBatch& batch = context.buffers.particleCopies;
   batch.begin(mesh);
   const std::size_t end = forEachInRun(
       particles, first, [&](const Particle& p) { batch.add(placement(p, mesh), particleOpacity(p, viewerOpacity)); });
@@ -89,15 +89,15 @@ void drawLightParticle(const Particle& p, float now) {
 
 // Draws the particle at `i`, or the run of mesh copies that starts there; returns the index
 // after what was drawn.
-std::size_t drawFrom(const std::vector<Particle>& particles, std::size_t i, MeshBatch& batch, bool hasLights,
-                     float now, float viewerOpacity) {
+std::size_t drawFrom(const std::vector<Particle>& particles, std::size_t i, float now, float viewerOpacity,
+                     const MeshDrawContext& context) {
   const Particle& p = particles[i];
   if (!p.alive) return i + 1;
   if (p.shape->type == kObjectLight) drawLightParticle(p, now);
   if (!isMesh(*p.shape)) return i + 1;
   if (copiesShareMaterial(static_cast<const Mesh&>(*p.shape)))
-    return drawMeshRun(particles, i, batch, hasLights, viewerOpacity);
-  drawMeshParticle(p, hasLights, viewerOpacity);
+    return drawMeshRun(particles, i, viewerOpacity, context);
+  drawMeshParticle(p, viewerOpacity, context);
   return i + 1;
 }
 
@@ -114,11 +114,11 @@ void setupParticleLights(ParticleSystem& system, int& lightCount) {
   system.markShapes(true);
 }
 
-void drawParticles(ParticleSystem& system, MeshBatch& batch, bool hasLights, float now, float viewerOpacity) {
+void drawParticles(ParticleSystem& system, float now, float viewerOpacity, const MeshDrawContext& context) {
   if (system.particles.empty()) return;
   if (system.shapeCount == 0) reportError("ParticleSystem found w/o shapes");
   system.markShapes(false);
   const std::vector<Particle>& particles = system.particles;
-  for (std::size_t i = 0; i < particles.size();) i = drawFrom(particles, i, batch, hasLights, now, viewerOpacity);
+  for (std::size_t i = 0; i < particles.size();) i = drawFrom(particles, i, now, viewerOpacity, context);
   system.markShapes(true);
 }

@@ -51,21 +51,20 @@ void updateParticleSystems(SceneContent& scene, float t, const RenderFrame& fram
   }
 }
 
-void drawMeshes(SceneContent& scene, std::uint8_t type, const Viewer& viewer, bool hasLights, float t) {
+void drawMeshes(SceneContent& scene, std::uint8_t type, float viewerOpacity, const MeshDrawContext& context, float t) {
   forEachMeshInDrawOrder(scene, type, [&](Mesh& mesh) {
-    if (type == kObjectFurMesh) mesh.viewerDistance = (viewer.position - mesh.position).length();
     glPushMatrix();
     glMultMatrixf(mesh.getWorldMatrix(t).transposed().data());
-    drawMesh(mesh, hasLights, viewer.opacity);
+    drawMesh(mesh, viewerOpacity, context);
     glPopMatrix();
   });
 }
 
-void drawParticleSystems(SceneContent& scene, const Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
-                         MeshBatch& batch) {
+void drawParticleSystems(SceneContent& scene, float viewerOpacity, const MeshDrawContext& context, float t,
+                         const RenderFrame& frame) {
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
-  for (auto& system : scene.particleSystems) drawParticles(*system, batch, hasLights, frame.demoTime, viewer.opacity);
+  for (auto& system : scene.particleSystems) drawParticles(*system, frame.demoTime, viewerOpacity, context);
 }
 
 }  // namespace
@@ -112,18 +111,19 @@ void leavePassState() {
 }
 
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
-                 MeshBatch& batch) {
+                 DrawBuffers& buffers) {
   if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
   loadProjection(viewer, frame);
   loadCamera(viewer, t);
+  const MeshDrawContext context{buffers, hasLights, viewer.position};
   glDepthFunc(GL_LEQUAL);
   int lightCount = setUpLights(scene);
   updateParticleSystems(scene, t, frame, lightCount);
   setUpFog(scene);
-  drawMeshes(scene, kObjectMesh, viewer, hasLights, t);
-  drawMeshes(scene, kObjectFurMesh, viewer, hasLights, t);
+  drawMeshes(scene, kObjectMesh, viewer.opacity, context, t);
+  drawMeshes(scene, kObjectFurMesh, viewer.opacity, context, t);
   glDisable(GL_FOG);
-  drawParticleSystems(scene, viewer, hasLights, t, frame, batch);
+  drawParticleSystems(scene, viewer.opacity, context, t, frame);
   for (auto& light : scene.lights) drawFlare(*light, t);
   leavePassState();
 }

@@ -13,7 +13,7 @@
 
 #include "model/scene_content.h"
 #include "model/viewer.h"
-#include "render/mesh_batch.h"
+#include "render/draw_buffers.h"
 
 // What the pass needs of the program around it; the scene function fills it from the window
 // and the demo clock, so that nothing below reaches up into the shell.
@@ -24,10 +24,10 @@ struct RenderFrame {
 };
 
 // Draws `scene` through `viewer` (the scene's current viewer, already checked) at time t.
-// `hasLights` is whether the scene has an active-light list. `batch` holds the arrays in which
-// the particle drawing gathers copies of a mesh; the caller keeps it from frame to frame.
+// `hasLights` is whether the scene has an active-light list. `buffers` are the scene's draw
+// buffers, which the caller keeps from frame to frame.
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
-                 MeshBatch& batch);
+                 DrawBuffers& buffers);
 
 // Steps of the pass that the driver warm-up (render/warm_up.h) takes as well, so that it meets
 // the state the pass draws with.

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,51 +32,29 @@ WarmUpScope::~WarmUpScope() {
 
 namespace {
 
-// What drawing a mesh writes into it (the clamped ambient, the screen mapping's coordinates, the
-// fur's viewer distance and its copy of the resting vertices), put back when this goes.
+// What drawing a mesh writes into it, the clamped ambient, put back when this goes.
 class KeptMeshState {
  public:
-  explicit KeptMeshState(Mesh& mesh)
-      : mesh_(mesh),
-        viewerDistance_(mesh.viewerDistance),
-        screenCoords_(mesh.screenCoordArray),
-        furRest_(mesh.furRestArray) {
-    std::copy(mesh.ambient, mesh.ambient + 4, ambient_);
-  }
-  ~KeptMeshState() {
-    mesh_.viewerDistance = viewerDistance_;
-    mesh_.screenCoordArray = screenCoords_;
-    mesh_.furRestArray = furRest_;
-    std::copy(ambient_, ambient_ + 4, mesh_.ambient);
-  }
+  explicit KeptMeshState(Mesh& mesh) : mesh_(mesh) { std::copy(mesh.ambient, mesh.ambient + 4, ambient_); }
+  ~KeptMeshState() { std::copy(ambient_, ambient_ + 4, mesh_.ambient); }
   KeptMeshState(const KeptMeshState&) = delete;
   KeptMeshState& operator=(const KeptMeshState&) = delete;
 
  private:
   Mesh& mesh_;
-  float viewerDistance_;
   float ambient_[4];
-  std::vector<float> screenCoords_, furRest_;
 };
 
-// A viewer distance at which a fur mesh draws the fewest shells above shell 0 that it ever
-// draws but at least one, so that the shells' own texture state is met too (none when it never
-// draws shells).
-float shellDistance(const Mesh& mesh) {
-  return mesh.minLayers > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
-}
-
-void drawOnce(Mesh& mesh, bool hasLights) {
+void drawOnce(Mesh& mesh, const MeshDrawContext& context) {
   const KeptMeshState kept(mesh);
-  if (mesh.type == kObjectFurMesh) mesh.viewerDistance = shellDistance(mesh);
-  drawMesh(mesh, hasLights, 1.0f);
+  drawMesh(mesh, 1.0f, context);
 }
 
 // One live particle on each mesh shape, where the shape stands, unturned and fully opaque; the
 // system's own records are set aside meanwhile. Light shapes get none: their flare step would
 // move the light. Every shape's state is kept before any is touched, since a shape may be added
 // more than once.
-void drawShapesOnce(ParticleSystem& system, MeshBatch& batch, bool hasLights) {
+void drawShapesOnce(ParticleSystem& system, const MeshDrawContext& context) {
   std::vector<Particle> standIns;
   std::vector<std::unique_ptr<KeptMeshState>> kept;
   std::array<std::uint8_t, ParticleSystem::kMaxShapes> flags{};
@@ -89,7 +66,6 @@ void drawShapesOnce(ParticleSystem& system, MeshBatch& batch, bool hasLights) {
   for (int i = 0; i < system.shapeCount; ++i) {
     auto* mesh = dynamic_cast<Mesh*>(system.shapes[std::size_t(i)]);
     if (!mesh) continue;
-    if (mesh->type == kObjectFurMesh) mesh->viewerDistance = shellDistance(*mesh);
     Particle p;
     p.alive = true;
     p.shape = mesh;
@@ -100,28 +76,29 @@ void drawShapesOnce(ParticleSystem& system, MeshBatch& batch, bool hasLights) {
   }
   if (standIns.empty()) return;
   standIns.swap(system.particles);
-  drawParticles(system, batch, hasLights, 0.0f, 1.0f);
+  drawParticles(system, 0.0f, 1.0f, context);
   standIns.swap(system.particles);
   for (int i = 0; i < system.shapeCount; ++i) system.shapes[std::size_t(i)]->flags = flags[std::size_t(i)];
 }
 
 }  // namespace
 
-void warmUpMeshes(SceneContent& scene, bool hasLights) {
+void warmUpMeshes(SceneContent& scene, bool hasLights, DrawBuffers& buffers) {
   glMatrixMode(GL_MODELVIEW);
   glDepthFunc(GL_LEQUAL);
   takeGLLights(scene);
   setUpFog(scene);
+  const MeshDrawContext context{buffers, hasLights, std::nullopt};
   for (std::uint8_t type : {kObjectMesh, kObjectFurMesh})
-    forEachMeshInDrawOrder(scene, type, [&](Mesh& mesh) { drawOnce(mesh, hasLights); });
+    forEachMeshInDrawOrder(scene, type, [&](Mesh& mesh) { drawOnce(mesh, context); });
   leavePassState();
 }
 
-void warmUpParticles(SceneContent& scene, ParticleSystem& system, bool hasLights, MeshBatch& batch) {
+void warmUpParticles(SceneContent& scene, ParticleSystem& system, bool hasLights, DrawBuffers& buffers) {
   glMatrixMode(GL_MODELVIEW);
   glDepthFunc(GL_LEQUAL);
   takeGLLights(scene);
   glDisable(GL_FOG);
-  drawShapesOnce(system, batch, hasLights);
+  drawShapesOnce(system, MeshDrawContext{buffers, hasLights, std::nullopt});
   leavePassState();
 }

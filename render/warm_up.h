@@ -7,14 +7,14 @@
 //
 // Nothing reaches the frame buffer: the draws happen inside a WarmUpScope, whose scissor box is
 // empty (the scissor is no part of the variants). Nothing the show computes changes: no particle
-// moves or is born, no random number is drawn, and every field a draw writes into a mesh is put
-// back.
+// moves or is born, no random number is drawn, and the one field a draw writes into a mesh (its
+// clamped ambient) is put back.
 #pragma once
 
 #include <array>
 
 #include "model/scene_content.h"
-#include "render/mesh_batch.h"
+#include "render/draw_buffers.h"
 
 // Saves the OpenGL state (every attribute, the client arrays, the modelview and projection
 // matrices; the drawing puts the texture matrices back itself) and sets an empty scissor box;
@@ -35,6 +35,7 @@ class WarmUpScope {
 // each mesh shape of a particle system through the particle drawing (batched where the pass
 // batches). Each leaves the state the pass leaves, since what the show draws next may depend on
 // which vertex arrays the last draw read (the driver's text drawing does). `hasLights`: the
-// scene has an active-light list. `batch` may grow to hold one copy. Expect a WarmUpScope.
-void warmUpMeshes(SceneContent& scene, bool hasLights);
-void warmUpParticles(SceneContent& scene, ParticleSystem& system, bool hasLights, MeshBatch& batch);
+// scene has an active-light list. `buffers`, the scene's draw buffers, grow to what the draws
+// need (fur draws its fewest shells, render/fur.h). Expect a WarmUpScope.
+void warmUpMeshes(SceneContent& scene, bool hasLights, DrawBuffers& buffers);
+void warmUpParticles(SceneContent& scene, ParticleSystem& system, bool hasLights, DrawBuffers& buffers);

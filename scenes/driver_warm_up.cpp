@@ -81,10 +81,10 @@ void warmUpDriver(Scene3DStudio& studio, SceneHelper& helper) {
   const WarmUpScope scope;
   for (int i = 0; i < studio.hostedCount(); ++i) {
     Scene3D& scene = studio.hosted(i);
-    warmUpMeshes(scene.content, scene.hasLights());
+    warmUpMeshes(scene.content, scene.hasLights(), scene.drawBuffers);
     warmUpFont(helper);
     for (auto& system : scene.content.particleSystems) {
-      warmUpParticles(scene.content, *system, scene.hasLights(), scene.particleBatch);
+      warmUpParticles(scene.content, *system, scene.hasLights(), scene.drawBuffers);
       warmUpFont(helper);
     }
   }

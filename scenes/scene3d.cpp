@@ -66,5 +66,5 @@ void Scene3D::prepare() {
 }
 
 void Scene3D::render(float t, const RenderFrame& frame) {
-  renderScene(content, currentViewer(), hasLights(), t, frame, particleBatch);
+  renderScene(content, currentViewer(), hasLights(), t, frame, drawBuffers);
 }

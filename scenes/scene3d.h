@@ -11,6 +11,7 @@
 #include "model/animation_cache.h"
 #include "model/scene_content.h"
 #include "render/scene_render.h"
+#include "scenes/scene_files.h"
 
 constexpr int kMaxActiveLights = 8;
 
@@ -67,8 +68,8 @@ class Scene3D {
   // The second and third gate flares and particle systems and stay set; prepare clears the fourth.
   std::uint8_t displaySwitches[4] = {1, 1, 1, 0};
   ScriptState script;
-  AnimationCache animationCache;  // the pose and sequence files the figure functions read
-  MeshBatch particleBatch;        // the particle drawing's arrays, kept from frame to frame
+  AnimationCache animationCache{kArchiveMotionFiles};  // the pose and sequence files the figure functions read
+  DrawBuffers drawBuffers;  // the drawing's arrays, kept from frame to frame
 
  private:
   std::string name_;

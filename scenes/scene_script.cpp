@@ -14,8 +14,8 @@
 
 #include "core/float_convert.h"
 #include "core/report.h"
-#include "model/mesh_file.h"
 #include "pak/pak.h"
+#include "scenes/scene_files.h"
 
 namespace {
 

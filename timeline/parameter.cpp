@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/report.h"
-#include "timeline/spline.h"
+#include "core/spline.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "tests/model/model_expect.h"
-#include "timeline/spline.h"
+#include "core/spline.h"
 
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;

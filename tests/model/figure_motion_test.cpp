@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "tests/model/model_expect.h"
-#include "tests/support/pak_image.h"
 #include "tools/pose_source.h"
 #include "tools/sequence_source.h"
 
@@ -100,11 +101,31 @@ TEST(FigureMotionTest, SequencePointOverSteps) {
   EXPECT_EQ(p.toKey, 6);
 }
 
+// The files the cache below reads, by name; a test sets them before it poses.
+std::map<std::string, std::string> gFiles;
+
+const std::string& fileBytes(const char* name) {
+  const auto it = gFiles.find(name);
+  if (it == gFiles.end()) ADD_FAILURE() << name << " read but not given";
+  static const std::string none;
+  return it == gFiles.end() ? none : it->second;
+}
+
+PoseFile poseFile(const char* name) {
+  const std::string& b = fileBytes(name);
+  return readPoseFile(reinterpret_cast<const unsigned char*>(b.data()), b.size(), name);
+}
+
+std::vector<SequenceStep> sequenceFile(const char* name) {
+  const std::string& b = fileBytes(name);
+  return readSequenceFile(reinterpret_cast<const unsigned char*>(b.data()), b.size(), name);
+}
+
 // A figure of two joints and a pose file whose keys are stored out of order: key k places the
 // knee at height 10 k and the foot at 100 + k.
 struct Figure {
   SceneContent scene;
-  AnimationCache cache;
+  AnimationCache cache{{poseFile, sequenceFile}};
   Object3D* knee;
   Object3D* foot;
 
@@ -133,8 +154,8 @@ std::string legPose(int footBase = 100) {
 }
 
 TEST(FigureMotionTest, AnimateSequenceBlendsTheKeysOfItsStep) {
-  openTestPak({{"data\\leg.va4", legPose()},
-               {"data\\leg.vt4", compiled(compileSequenceSource("step 0 0\nstep 1 1\nstep 1 2\n", "leg.vt4.txt"))}});
+  gFiles = {{"data\\leg.va4", legPose()},
+            {"data\\leg.vt4", compiled(compileSequenceSource("step 0 0\nstep 1 1\nstep 1 2\n", "leg.vt4.txt"))}};
   Figure f;
   f.knee->translate({5, 5, 5});
   poseAlongSequence(f.cache, f.scene, "kuppel", "data\\leg.vt4", "data\\leg.va4", 0.75f);
@@ -150,18 +171,16 @@ TEST(FigureMotionTest, AnimateSequenceBlendsTheKeysOfItsStep) {
   }
   poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 2.9f, 0, 0.25f);
   expectNear(f.knee->position, {0, 15, 0});
-  Pak_close();
 }
 
 TEST(FigureMotionTest, EachFileIsReadOnceAndAlternatingFilesStayCached) {
-  openTestPak({{"data\\leg.va4", legPose(100)}, {"data\\arm.va4", legPose(200)}});
+  gFiles = {{"data\\leg.va4", legPose(100)}, {"data\\arm.va4", legPose(200)}};
   Figure f;
   poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 1, 0);
   poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\arm.va4", 0, 1, 0);
   expectNear(f.foot->position, {0, 200, 0});
-  // The archive now holds other bytes under both names: the cached poses are used.
-  Pak_close();
-  openTestPak({{"data\\leg.va4", legPose(300)}, {"data\\arm.va4", legPose(400)}});
+  // Other bytes under both names now: the cached poses are used.
+  gFiles = {{"data\\leg.va4", legPose(300)}, {"data\\arm.va4", legPose(400)}};
   poseBetweenKeys(f.cache, f.scene, "kuppel", "DATA\\LEG.va4", 0, 1, 1);
   expectNear(f.foot->position, {0, 101, 0});
   poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\arm.va4", 1, 0, 1);
@@ -169,14 +188,13 @@ TEST(FigureMotionTest, EachFileIsReadOnceAndAlternatingFilesStayCached) {
   f.cache.clear();
   poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 0, 0);
   expectNear(f.foot->position, {0, 300, 0});
-  Pak_close();
 }
 
 TEST(FigureMotionTest, UnknownKeysObjectsAndFilesAreFatal) {
   const std::string ghost = compiled(compilePoseSource("joint DummyGhost\nkey 0\nDummyGhost 0 0 0\n", "g.va4.txt"));
-  openTestPak({{"data\\leg.va4", legPose()},
-               {"data\\ghost.va4", ghost},
-               {"data\\far.vt4", compiled(compileSequenceSource("step 1 7\n", "far.vt4.txt"))}});
+  gFiles = {{"data\\leg.va4", legPose()},
+            {"data\\ghost.va4", ghost},
+            {"data\\far.vt4", compiled(compileSequenceSource("step 1 7\n", "far.vt4.txt"))}};
   Figure f;
   EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\leg.va4", 0, 7, 0.5f), ExitedWithCode(255),
               HasSubstr("Pose file data\\leg.va4 has no key 7"));
@@ -184,11 +202,6 @@ TEST(FigureMotionTest, UnknownKeysObjectsAndFilesAreFatal) {
               ExitedWithCode(255), HasSubstr("Pose file data\\leg.va4 has no key 7"));
   EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\ghost.va4", 0, 0, 0), ExitedWithCode(255),
               HasSubstr("Error: DummyGhost not found in kuppel\n"));
-  EXPECT_EXIT(poseAlongSequence(f.cache, f.scene, "kuppel", "data\\none.vt4", "data\\leg.va4", 0.5f),
-              ExitedWithCode(255), HasSubstr("Sequence file data\\none.vt4 cannot be opened"));
-  EXPECT_EXIT(poseBetweenKeys(f.cache, f.scene, "kuppel", "data\\none.va4", 0, 0, 0), ExitedWithCode(255),
-              HasSubstr("Pose file data\\none.va4 cannot be opened"));
-  Pak_close();
 }
 
 }  // namespace

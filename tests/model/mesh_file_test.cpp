@@ -12,7 +12,6 @@
 
 #include "model/primitives.h"
 #include "tests/model/model_expect.h"
-#include "tests/support/pak_image.h"
 #include "tests/support/test_bytes.h"
 #include "tools/mesh_source.h"
 
@@ -118,7 +117,6 @@ TEST(MeshFileTest, CompiledSampleReadsBackWithItsGraph) {
   // Placed relative to its parent: the head at 150 under the neck at 120.
   expectNear(head.currentPosition, {0, 30, 0});
   const Mesh& pillar = static_cast<const Mesh&>(*scene.findObject("Pillar"));
-  EXPECT_FALSE(pillar.deformed);
   EXPECT_TRUE(pillar.arraysBuilt);
   // Placed relative to the street's key as read, whatever the order of the records.
   expectNear(pillar.currentPosition, {50, 10, 0});
@@ -202,18 +200,6 @@ TEST(MeshFileTest, BadFilesEndWithAMessageNamingTheFile) {
     SceneContent scene;
     EXPECT_EXIT(read(c.bytes, scene, &textures), ExitedWithCode(255), HasSubstr(c.message));
   }
-}
-
-TEST(MeshFileTest, LoadingAppendsTheExtensionAndNamesAMissingFile) {
-  const std::string file = Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "Root")).u8(0).u8(0).s;
-  openTestPak({{"data\\test.vx4", file}});
-  SceneContent scene;
-  loadMeshFile("data\\test", "kuppel", scene, nullptr);
-  ASSERT_EQ(scene.meshes.size(), 1u);
-  EXPECT_EQ(scene.meshes[0]->name, "Root");
-  EXPECT_EXIT(loadMeshFile("data\\test.vx4", "kuppel", scene, nullptr), ExitedWithCode(255),
-              HasSubstr("Own3DSReader: data\\test.vx4.vx4 not found"));
-  Pak_close();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Pose and sequence files: compiled sources read back (keys in any order, stored z y x, exact
-// sizes), and the messages of bad and missing files.
+// sizes), and the messages of bad files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "model/pose_file.h"
 #include "model/sequence_file.h"
 #include "tests/model/model_expect.h"
-#include "tests/support/pak_image.h"
 #include "tests/support/test_bytes.h"
 #include "tools/pose_source.h"
 #include "tools/sequence_source.h"
@@ -97,19 +96,6 @@ TEST(MotionFilesTest, BadFilesEndWithAMessageNamingTheFile) {
     else
       EXPECT_EXIT(readSequenceFile(c.bytes.data(), c.bytes.s.size(), "bad"), ExitedWithCode(255), HasSubstr(c.message));
   }
-}
-
-TEST(MotionFilesTest, FilesLoadThroughTheArchiveAndMissingOnesAreNamed) {
-  const Bytes pose = Bytes().u16(1).u16(1).str("J").u16(4).vec(1, 2, 3);
-  const Bytes sequence = Bytes().u16(1).u16(2).u16(4);
-  openTestPak({{"data\\wave.va4", pose.s}, {"data\\wave.vt4", sequence.s}});
-  EXPECT_EQ(loadPoseFile("DATA\\Wave.va4").keyIds, std::vector<int>{4});
-  EXPECT_EQ(loadSequenceFile("data\\wave.vt4").size(), 1u);
-  EXPECT_EXIT(loadPoseFile("data\\clap.va4"), ExitedWithCode(255),
-              HasSubstr("Pose file data\\clap.va4 cannot be opened"));
-  EXPECT_EXIT(loadSequenceFile("data\\clap.vt4"), ExitedWithCode(255),
-              HasSubstr("Sequence file data\\clap.vt4 cannot be opened"));
-  Pak_close();
 }
 
 }  // namespace

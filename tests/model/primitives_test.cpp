@@ -90,7 +90,6 @@ TEST(ModifiersTest, TwistTurnsByTheAmountAtTheRadiusAndLeavesTheLevelInPlace) {
   m.prepareArrays();
   ASSERT_FLOAT_EQ(m.radius, std::sqrt(5.0f));
   deformMesh(m, {0, 1, 0}, {0, 1, 0}, 18.0f / 18.0f);
-  EXPECT_TRUE(m.deformed);
   expectNear(packed(m.vertexArray, 0), {1, 0, 0});
   // y = 2 of radius sqrt(5): turned by 2 / sqrt(5) radians (clockwise looking down y).
   const float k = 2 / std::sqrt(5.0f);
@@ -112,7 +111,6 @@ TEST(ModifiersTest, BendTurnsAlongTheDirectionAndZeroAxesChangeNothing) {
   still.vertices = {{{3, 4, 5}, {0, 1, 0}}};
   deformMesh(still, {0, 0, 0}, {0, 1, 0}, 1);
   expectNear(packed(still.vertexArray, 0), {3, 4, 5});
-  EXPECT_TRUE(still.deformed);
 }
 
 TEST(ModifiersTest, SeveralModifiersAddUp) {

@@ -24,16 +24,14 @@ TEST(FurShellCount, DropsWithDistance) {
     Mesh mesh;
     mesh.minLayers = c.minLayers;
     mesh.maxLayers = c.maxLayers;
-    mesh.viewerDistance = c.distance;
-    EXPECT_EQ(furShellCount(mesh), c.shells) << c.minLayers << ".." << c.maxLayers << " at " << c.distance;
+    EXPECT_EQ(furShellCount(mesh, c.distance), c.shells) << c.minLayers << ".." << c.maxLayers << " at " << c.distance;
   }
 }
 
 TEST(FurShellCount, EqualNearAndFarGiveTheFarCount) {
   Mesh mesh;
   mesh.lodNear = mesh.lodFar = 100;
-  mesh.viewerDistance = 100;
-  EXPECT_EQ(furShellCount(mesh), mesh.minLayers);
+  EXPECT_EQ(furShellCount(mesh, 100), mesh.minLayers);
 }
 
 class FurTest : public RenderTest {
@@ -76,16 +74,24 @@ TEST_F(FurTest, ShellsWidenTheSilhouetteInBothModes) {
   }
 }
 
-TEST_F(FurTest, DisplacedVertexArrayIsPutBack) {
+// The shells are displaced in the scene's draw buffers: the mesh stays as it was, and the
+// second frame reuses what the first one grew.
+TEST_F(FurTest, DisplacedShellsLeaveTheMeshAndReuseTheirBuffer) {
   addViewer();
   Mesh& fur = addFurBall(false);
   fur.wind = {3, 1, 0};
   const std::vector<float> before = fur.vertexArray;
   const float* data = fur.vertexArray.data();
   render();
+  ASSERT_GE(buffers.furVertices.size(), fur.vertexArray.size());
+  const float* displaced = buffers.furVertices.data();
   render();
+  EXPECT_EQ(buffers.furVertices.data(), displaced);
   EXPECT_EQ(fur.vertexArray, before);
   EXPECT_EQ(fur.vertexArray.data(), data);
+  void* pointer = nullptr;
+  glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+  EXPECT_EQ(pointer, data);  // pointed back at the mesh after the shells
 }
 
 // Wind drifts the shells sideways: more strands on the wind's side.

@@ -164,7 +164,7 @@ TEST_F(RenderTest, SecondUnitIsSwitchedOffAfterATwoTextureMesh) {
   mesh.mapping2 = kMappingScreen;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  drawMesh(mesh, false, 1);
+  drawMesh(mesh, 1, {buffers, false, std::nullopt});
   GLint unit = 0, clientUnit = 0, mode = 0, envMode = 0;
   glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
   glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);

@@ -85,7 +85,7 @@ class ParticleBatchTest : public RenderTest {
       glTranslatef(p.position.x, p.position.y, p.position.z);
       glRotatef(p.angle * 180.0f, p.axis.x, p.axis.y, p.axis.z);
       glTranslatef(-p.shape->position.x, -p.shape->position.y, -p.shape->position.z);
-      drawMesh(static_cast<Mesh&>(*p.shape), hasLights, particleAlpha(p.alpha));
+      drawMesh(static_cast<Mesh&>(*p.shape), particleAlpha(p.alpha), {buffers, hasLights, viewer.position});
       glPopMatrix();
     }
     system().markShapes(true);

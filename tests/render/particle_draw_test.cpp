@@ -186,7 +186,8 @@ TEST_F(ParticleDrawTest, LightsRideOnParticles) {
 TEST_F(ParticleDrawTest, RecordsWithoutShapesAreFatal) {
   ParticleSystem system;
   system.particles.resize(1);
-  EXPECT_EXIT(drawParticles(system, batch, false, 0, 1), ExitedWithCode(255), HasSubstr("ParticleSystem found w/o shapes"));
+  EXPECT_EXIT(drawParticles(system, 0, 1, {buffers, false, std::nullopt}), ExitedWithCode(255),
+              HasSubstr("ParticleSystem found w/o shapes"));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ void RenderTest::clear(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void RenderTest::render(float t) { renderScene(scene, *scene.viewers.at(0), hasLights, t, frame, batch); }
+void RenderTest::render(float t) { renderScene(scene, *scene.viewers.at(0), hasLights, t, frame, buffers); }
 
 Rgb RenderTest::pixel(int x, int y) {
   unsigned char p[4] = {};

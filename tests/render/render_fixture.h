@@ -48,7 +48,7 @@ class RenderTest : public ::testing::Test {
   static void savePng(const std::string& name);
 
   SceneContent scene;
-  MeshBatch batch;
+  DrawBuffers buffers;
   RenderFrame frame;
   bool hasLights = false;
   std::vector<GLuint> textures;

@@ -14,26 +14,22 @@ namespace {
 
 using Texel = std::array<unsigned char, 4>;
 
-// The per-mesh fields a draw may write, as they stand.
+// The per-mesh fields a draw may write or move, as they stand.
 struct MeshState {
   float ambient[4];
-  float viewerDistance;
-  std::vector<float> vertices, screenCoords, furRest;
+  std::vector<float> vertices;
   std::uint8_t flags;
 };
 
 MeshState stateOf(const Mesh& m) {
-  MeshState s{{}, m.viewerDistance, m.vertexArray, m.screenCoordArray, m.furRestArray, m.flags};
+  MeshState s{{}, m.vertexArray, m.flags};
   std::memcpy(s.ambient, m.ambient, sizeof s.ambient);
   return s;
 }
 
 void expectSame(const MeshState& a, const MeshState& b, const std::string& mesh) {
   EXPECT_EQ(std::memcmp(a.ambient, b.ambient, sizeof a.ambient), 0) << mesh;
-  EXPECT_EQ(a.viewerDistance, b.viewerDistance) << mesh;
   EXPECT_EQ(a.vertices, b.vertices) << mesh;
-  EXPECT_EQ(a.screenCoords, b.screenCoords) << mesh;
-  EXPECT_EQ(a.furRest, b.furRest) << mesh;
   EXPECT_EQ(a.flags, b.flags) << mesh;
 }
 
@@ -74,7 +70,6 @@ class WarmUpTest : public RenderTest {
     Mesh& screen = addQuad(-5, -5, 5, 5, -15, {1, 1, 1});
     screen.mapping = kMappingScreen;
     screen.texture = red;
-    std::fill(screen.screenCoordArray.begin(), screen.screenCoordArray.end(), 7.0f);
     Mesh& layered = addQuad(-5, -5, 5, 5, -12, {1, 1, 1});
     layered.texture = red;
     layered.texture2 = green;
@@ -85,8 +80,6 @@ class WarmUpTest : public RenderTest {
       fur.type = kObjectFurMesh;
       fur.furScale = scale;
       fur.furTexture = green;
-      fur.viewerDistance = 123;
-      fur.furRestArray = {1, 2, 3};
     }
 
     Mesh& drop = addQuad(18, -1, 22, 1, -30, {0.6f, 0.7f, 1});
@@ -117,8 +110,8 @@ class WarmUpTest : public RenderTest {
 
   void warmUp() {
     const WarmUpScope scope;
-    warmUpMeshes(scene, hasLights);
-    for (auto& system : scene.particleSystems) warmUpParticles(scene, *system, hasLights, batch);
+    warmUpMeshes(scene, hasLights, buffers);
+    for (auto& system : scene.particleSystems) warmUpParticles(scene, *system, hasLights, buffers);
   }
 };
 

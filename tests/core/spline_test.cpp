@@ -1,5 +1,5 @@
 // Natural cubic spline: the worked values, held ends, and agreement with a textbook solver.
-#include "timeline/spline.h"
+#include "core/spline.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Natural cubic spline interpolation. The work arrays hold floats, as the keys do; each
 // expression is evaluated in double and stored rounded.
-#include "timeline/spline.h"
+#include "core/spline.h"
 
 #include <vector>
 
