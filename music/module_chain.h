@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "music/signal_pair.h"
+#include "music/song_format.h"
 
 class ByteReader;
-
-constexpr unsigned char kModuleChainEnd = 255;
 
 // Runs the modules from the reader's position on `pair`, up to and including the end byte.
 // The first oscillator writing into a buffer decides that buffer's length. Module errors are

@@ -4,7 +4,7 @@
 #include "core/byte_reader.h"
 #include "core/report.h"
 #include "music/signal_pair.h"
-#include "music/sound_limits.h"
+#include "music/song_format.h"
 
 std::uint32_t tickPeriodMilliseconds(float tempo, std::uint32_t ticksPerWhole) {
   return std::uint32_t(240000.0f / tempo / float(ticksPerWhole));

@@ -15,7 +15,9 @@ namespace {
 const char kLetters[] = "pbtdkgcjfvTDszSZhmnNrlwyIEaAVUieuoO&$%@ .,";
 
 std::vector<unsigned char> compile(const std::string& text) {
-  return compilePhonemeSource(text, "test.dat.txt");
+  const CompileResult result = compilePhonemeSource(text, "test.dat.txt");
+  EXPECT_TRUE(result.errors.empty()) << result.errors[0];
+  return result.bytes;
 }
 
 PhonemeSet load(const std::vector<unsigned char>& bytes) {
@@ -231,12 +233,10 @@ TEST(PhonemeSource, ErrorsNameFileAndLine) {
        "test.dat.txt:4: no space phoneme"},
   };
   for (const Case& c : cases) {
-    try {
-      compile(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const PhonemeSourceError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    const CompileResult result = compilePhonemeSource(c.text, "test.dat.txt");
+    ASSERT_FALSE(result.errors.empty()) << "accepted: " << c.text;
+    EXPECT_EQ(result.errors[0], c.message);
+    EXPECT_TRUE(result.bytes.empty());
   }
 }
 
