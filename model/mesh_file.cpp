@@ -102,14 +102,14 @@ class MeshFileReader {
     setIdentity(*mesh, readIdentity(name));
     readPrimitive(*mesh, primitive);
     vertices_ += mesh->vertices.size();
-    if (vertices_ > kMaxVertices)
-      reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMaxVertices);
+    if (vertices_ > kMeshMaxVertices)
+      reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMeshMaxVertices);
     if (!mesh->isDummy()) mesh->computeNormals(true);
     const int modifiers = in_.u8();
     modified_ += std::size_t(modifiers) * mesh->vertices.size();
-    if (modified_ > kMaxModifiedVertices)
+    if (modified_ > kMeshMaxModifiedVertices)
       reportError("%s: the modifiers up to mesh %s work on more than %zu vertices", file(), mesh->name.c_str(),
-                  kMaxModifiedVertices);
+                  kMeshMaxModifiedVertices);
     for (int i = modifiers; i > 0; --i) readModifier(*mesh);
     for (int i = in_.u8(); i > 0; --i) readMeshTrack(*mesh);
     return mesh;

@@ -62,10 +62,10 @@ constexpr int kMeshTrackSeconds = 10;
 constexpr int kMaxParentDepth = 256;
 // Generated vertices a file may ask for in all (the production's scene has a few thousand): a
 // larger count comes from a damaged file and would only exhaust memory.
-constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
+constexpr std::size_t kMeshMaxVertices = std::size_t(1) << 22;
 // Vertices all modifiers of a file may work on (each works on every vertex of its mesh); more
 // would stall the loading for minutes.
-constexpr std::size_t kMaxModifiedVertices = std::size_t(1) << 24;
+constexpr std::size_t kMeshMaxModifiedVertices = std::size_t(1) << 24;
 
 // Robot parts (names starting "MD", any case) store their orientation rows as they are; every
 // other mesh stores them with the axes exchanged: the engine's row x is made of the stored rows'

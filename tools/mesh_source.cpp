@@ -266,8 +266,8 @@ class Compiler {
     checkVertexCount();
   }
 
-  // The engine refuses files whose primitives make more than kMaxVertices vertices in all,
-  // and whose modifiers work on more than kMaxModifiedVertices vertices in all.
+  // The engine refuses files whose primitives make more than kMeshMaxVertices vertices in all,
+  // and whose modifiers work on more than kMeshMaxModifiedVertices vertices in all.
   void checkVertexCount() {
     std::size_t total = 0, turned = 0;
     for (const MeshRecord& m : meshes_) {
@@ -276,12 +276,12 @@ class Compiler {
       const std::size_t vertices = m.primitive == kPrimitiveBox ? 6 * a * a : a * b + 2;
       total += vertices;
       turned += m.modifiers.size() * vertices;
-      if (total > kMaxVertices)
-        return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMaxVertices) +
+      if (total > kMeshMaxVertices)
+        return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMeshMaxVertices) +
                                    " vertices");
-      if (turned > kMaxModifiedVertices)
+      if (turned > kMeshMaxModifiedVertices)
         return errorAt(m.line, "the modifiers up to mesh " + m.name + " work on more than " +
-                                   std::to_string(kMaxModifiedVertices) + " vertices");
+                                   std::to_string(kMeshMaxModifiedVertices) + " vertices");
     }
   }
 

@@ -3,13 +3,14 @@
 
 #include <fstream>
 
+#include "textures/texture_manager.h"
 #include "textures/texture_operations.h"
 #include "textures/texture_program.h"
 #include "tools/source_lexer.h"
 
 namespace {
 
-constexpr int kCheckSize = 256;  // the size the engine generates every texture at
+constexpr int kCheckSize = TextureManager::kTextureSize;  // the size every texture is generated at
 
 std::string paramList(const TextureOperation& op) {
   std::string list;
