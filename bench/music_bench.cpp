@@ -23,7 +23,7 @@ std::string readSource(const char* relative) {
 // An archive holding only the phoneme tables, which the speech instrument loads.
 void openPhonemeArchive() {
   const std::vector<unsigned char> table =
-      compilePhonemeSource(readSource("data/data/speak.dat.txt"), "speak.dat.txt");
+      compilePhonemeSource(readSource("data/data/speak.dat.txt"), "speak.dat.txt").bytes;
   std::vector<unsigned char> image(2 + kPakDirectoryRowSize, 0);
   image[0] = 1;
   std::memcpy(&image[2], "data\\speak.dat", 14);

@@ -12,13 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  std::vector<unsigned char> table;
-  try {
-    table = compilePhonemeSource(source, "fuzz.dat.txt");
-  } catch (const PhonemeSourceError& e) {
-    if (std::string(e.what()).rfind("fuzz.dat.txt:", 0) != 0) std::abort();
-    return 0;
-  }
+  const CompileResult result = compilePhonemeSource(source, "fuzz.dat.txt");
+  for (const std::string& e : result.errors)
+    if (e.rfind("fuzz.dat.txt:", 0) != 0) std::abort();
+  if (!result.errors.empty()) return 0;
+  const std::vector<unsigned char>& table = result.bytes;
   bool refused = true;
   runRejectingFatal([&] {
     const PhonemeSet set(table.data(), table.size(), "fuzz.dat");

@@ -20,14 +20,6 @@ struct MeshFace {
   std::uint32_t v[3] = {0, 0, 0};  // vertex indices, counter-clockwise seen from outside
 };
 
-enum MeshPrimitive : std::uint8_t {
-  kPrimitiveDummy = 0,
-  kPrimitiveBox = 1,
-  kPrimitiveCylinder = 2,
-  kPrimitiveCone = 3,
-  kPrimitiveSphere = 4,
-};
-
 enum DrawMode : std::uint8_t { kDrawNormal = 0, kDrawAdd = 1, kDrawSub = 2, kDrawMask = 3, kDrawWire = 4 };
 
 // Texture environments ("textureenv"); kTextureEnvNone leaves unit 0 as it is and skips unit 1.

@@ -1,33 +1,23 @@
 // Reads mesh files: meshes built from primitives, lights and viewers with their tracks.
 #include "model/mesh_file.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/byte_reader.h"
 #include "core/report.h"
+#include "model/mesh_format.h"
 #include "model/mesh_modifiers.h"
 #include "model/primitives.h"
 #include "model/scene_graph.h"
 
 namespace {
 
-constexpr std::size_t kStringMax = 512;  // bytes of a string, its zero byte included
 constexpr std::size_t kMinMeshRecord = 9;  // primitive, two empty strings, ids, two counts
 constexpr std::size_t kMinOtherRecord = 8;  // lights and viewers: kind, empty name, ids, counts
 constexpr std::size_t kMinKey = 8;         // frame and vec
-constexpr float kRowUnit = 1.0f / 256;
-// Generated vertices a file may ask for in all (the production's scene has a few thousand): a
-// larger count comes from a damaged file and would only exhaust memory.
-constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
-// Vertices all modifiers of a file may work on (each works on every vertex of its mesh); more
-// would stall the loading for minutes.
-constexpr std::size_t kMaxModifiedVertices = std::size_t(1) << 24;
-
-enum TrackKind : std::uint8_t { kTrackPosition = 0, kTrackRotation = 1, kTrackScale = 2, kTrackPosition2 = 3, kTrackOrientation = 4 };
+constexpr float kRowUnit = 1.0f / kMeshRowUnit;
 
 class MeshFileReader {
  public:
@@ -55,17 +45,17 @@ class MeshFileReader {
   void readGroup() {
     const std::uint16_t count = in_.u16();
     switch (in_.u8()) {
-      case 0:
+      case kMeshGroupMeshes:
         checkCount(count, kMinMeshRecord, "meshes");
         scene_.meshes.clear();
         for (int i = 0; i < count; ++i) scene_.meshes.push_back(readMesh());
         break;
-      case 1:
+      case kMeshGroupLights:
         checkCount(count, kMinOtherRecord, "lights");
         scene_.lights.clear();
         for (int i = 0; i < count; ++i) scene_.lights.push_back(readLight());
         break;
-      case 2:
+      case kMeshGroupViewers:
         checkCount(count, kMinOtherRecord, "viewers");
         scene_.viewers.clear();
         for (int i = 0; i < count; ++i) scene_.viewers.push_back(readViewer());
@@ -75,7 +65,7 @@ class MeshFileReader {
     }
   }
 
-  std::string readString() { return in_.string(kStringMax); }
+  std::string readString() { return in_.string(kMeshStringMax); }
 
   Vector readVec() {
     const float z = in_.i16(), y = in_.i16(), x = in_.i16();
@@ -111,14 +101,14 @@ class MeshFileReader {
     setIdentity(*mesh, readIdentity(name));
     readPrimitive(*mesh, primitive);
     vertices_ += mesh->vertices.size();
-    if (vertices_ > kMaxVertices)
-      reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMaxVertices);
+    if (vertices_ > kMeshMaxVertices)
+      reportError("%s: the meshes up to %s make more than %zu vertices", file(), mesh->name.c_str(), kMeshMaxVertices);
     if (!mesh->isDummy()) mesh->computeNormals(true);
     const int modifiers = in_.u8();
     modified_ += std::size_t(modifiers) * mesh->vertices.size();
-    if (modified_ > kMaxModifiedVertices)
+    if (modified_ > kMeshMaxModifiedVertices)
       reportError("%s: the modifiers up to mesh %s work on more than %zu vertices", file(), mesh->name.c_str(),
-                  kMaxModifiedVertices);
+                  kMeshMaxModifiedVertices);
     for (int i = modifiers; i > 0; --i) readModifier(*mesh);
     for (int i = in_.u8(); i > 0; --i) readMeshTrack(*mesh);
     return mesh;
@@ -171,17 +161,17 @@ class MeshFileReader {
 
   void readModifier(Mesh& mesh) {
     switch (in_.u8()) {
-      case 0: {
+      case kModifierTwist: {
         const Vector axis = readVec();
-        deformMesh(mesh, axis, axis, float(in_.i16()) / 18.0f);
+        deformMesh(mesh, axis, axis, float(in_.i16()) / float(kTwistUnitsPerRadian));
         break;
       }
-      case 1: {
+      case kModifierBend: {
         const Vector axis = readVec(), direction = readVec();
         deformMesh(mesh, axis, direction, float(in_.i16()) * float(M_PI) / 180.0f);
         break;
       }
-      case 2:
+      case kModifierSkew:
         reportWarning("skew doesn't work right now\n");
         in_.skip(6);
         break;
@@ -208,7 +198,7 @@ class MeshFileReader {
       const float angle = kind == kTrackRotation ? float(in_.i16()) : 0.0f;
       track->insertKey(frame, v, angle);
     }
-    track->timeScale = 10;
+    track->timeScale = kMeshTrackSeconds;
     track->loop = true;
     track->length = frame;
     return track;
@@ -223,12 +213,11 @@ class MeshFileReader {
     mesh.translate(readTrack(kind)->getMatrix(0).translationPart());
   }
 
-  // Orientation and scale rows in 1/256. Robot parts ("MD...") store plain rows; the other
-  // objects store them with the axes exchanged (x from y, y from -z, z from x).
+  // Orientation and scale rows in 1/256, in the arrangement the mesh's name takes.
   Matrix orientation(const Mesh& mesh) {
     const Vector a = readVec() * kRowUnit, b = readVec() * kRowUnit, c = readVec() * kRowUnit;
     Matrix m;
-    const bool robotPart = strncasecmp(mesh.name.c_str(), "MD", 2) == 0;
+    const bool robotPart = meshTakesPlainRows(mesh.name.c_str());
     const Vector rows[3] = {robotPart ? a : Vector{a.y, b.y, c.y}, robotPart ? b : Vector{-a.z, -b.z, -c.z},
                             robotPart ? c : Vector{a.x, b.x, c.x}};
     for (int r = 0; r < 3; ++r) {
@@ -247,8 +236,8 @@ class MeshFileReader {
     light->lum = 1;
     light->size = 0;
     light->active = true;
-    if (kind == 0) light->spot = false;
-    if (kind == 1) light->spot = true, light->spotAngle = 90;
+    if (kind == kLightOmni) light->spot = false;
+    if (kind == kLightSpot) light->spot = true, light->spotAngle = 90;
     for (int i = in_.u8(); i > 0; --i) {
       const std::uint8_t trackKind = in_.u8();
       if (trackKind == kTrackOrientation) reportError("Lights support only position keys");

@@ -11,6 +11,7 @@
 
 #include "model/animation.h"
 #include "model/matrix.h"
+#include "model/mesh_format.h"
 
 enum ObjectType : std::uint8_t {
   kObjectMesh = 0,
@@ -27,8 +28,8 @@ constexpr std::uint8_t kObjectDummy = 2;          // no geometry: not drawn, not
 constexpr std::uint8_t kObjectParticleShape = 8;  // drawn only by the particle system using it
 constexpr std::uint8_t kObjectDummyFlags = kObjectPivot | kObjectDummy;
 
-constexpr std::uint32_t kObjectNoParent = 65535;
-constexpr std::size_t kObjectNameMax = 31;  // characters kept of an object or camera name
+constexpr std::uint32_t kObjectNoParent = kMeshNoParent;
+constexpr std::size_t kObjectNameMax = kMeshNameKept;  // characters kept of an object or camera name
 
 // Slots of Object3D::animations.
 constexpr int kSlotScale = 0, kSlotRotation = 1, kSlotPosition = 2;

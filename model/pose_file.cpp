@@ -3,11 +3,9 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
+#include "model/pose_format.h"
 
 namespace {
-
-constexpr std::size_t kStringMax = 512;  // bytes of a name, its zero byte included
-constexpr std::size_t kPositionBytes = 6;
 
 int readCount(ByteReader& in, const char* what) {
   const int count = in.i16();
@@ -37,8 +35,8 @@ PoseFile readPoseFile(const unsigned char* data, std::size_t size, const std::st
   checkFits(in, std::size_t(objects), 1, "object names");
   PoseFile pose;
   pose.objectNames.reserve(std::size_t(objects));
-  for (int i = 0; i < objects; ++i) pose.objectNames.push_back(in.string(kStringMax));
-  checkFits(in, std::size_t(keys), 2 + kPositionBytes * std::size_t(objects), "keys");
+  for (int i = 0; i < objects; ++i) pose.objectNames.push_back(in.string(kPoseStringMax));
+  checkFits(in, std::size_t(keys), 2 + kPosePositionBytes * std::size_t(objects), "keys");
   pose.keyIds.reserve(std::size_t(keys));
   pose.positions.reserve(std::size_t(keys) * std::size_t(objects));
   for (int k = 0; k < keys; ++k) {

@@ -1,12 +1,7 @@
-// Pose files (".va4"): named objects (the joint dummies of a figure) and numbered keys that
-// give one position per object. Read untrusted: the file is checked against its size and every
-// count against what it can hold, bytes after the last key are refused, and faults end the
-// program with a message naming the file.
-//
-// Format (little-endian; i16 signed; string = bytes up to a zero byte, at most 512 with it):
-//   i16 objectCount, i16 keyCount, objectCount strings (object names),
-//   keyCount times: i16 keyId, then objectCount positions of three i16 in the order z, y, x.
-// Keys may be stored in any order; they are found by their id.
+// Pose files (".va4", layout in model/pose_format.h): named objects and numbered keys of one
+// position per object. Read untrusted: the file is checked against its size and every count
+// against what it can hold, bytes after the last key are refused, and faults end the program
+// with a message naming the file.
 #pragma once
 
 #include <cstddef>

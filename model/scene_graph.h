@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "model/mesh_format.h"
 #include "model/scene_content.h"
 
-// Parents may nest at most this deep; deeper chains (and loops) are refused when linking, so
-// world matrices never recurse without end.
-constexpr int kMaxParentDepth = 256;
+// Parents nest at most kMaxParentDepth deep; deeper chains (and loops) are refused when
+// linking, so world matrices never recurse without end.
 
 // `fileName` and `sceneName` name the file and the scene in fatal messages: a file with lights
 // but no "DummySceneRoot", and parent chains that loop or nest deeper than kMaxParentDepth.

@@ -3,19 +3,14 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
-
-namespace {
-
-constexpr std::size_t kStepBytes = 4;
-
-}  // namespace
+#include "model/sequence_format.h"
 
 std::vector<SequenceStep> readSequenceFile(const unsigned char* data, std::size_t size, const std::string& fileName) {
   ByteReader in(data, size, fileName);
   const int count = in.i16();
   const char* file = fileName.c_str();
   if (count < 0) reportError("%s: %d steps", file, count);
-  if (std::size_t(count) * kStepBytes > in.remaining())
+  if (std::size_t(count) * kSequenceStepBytes > in.remaining())
     reportError("%s: %d steps cannot fit in the %zu bytes left at offset 2", file, count, in.remaining());
   std::vector<SequenceStep> steps(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < steps.size(); ++i) {

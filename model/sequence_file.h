@@ -1,9 +1,7 @@
-// Sequence files (".vt4"): steps of a duration and the key of a pose file the step ends at.
-// Read untrusted: a truncated file, a count the file cannot hold, bytes after the last step and a
-// negative duration end the program with a message naming the file.
-//
-// Format (little-endian, i16 signed): i16 stepCount, then stepCount times i16 duration,
-// i16 keyId.
+// Sequence files (".vt4", layout in model/sequence_format.h): steps of a duration and the key
+// of a pose file the step ends at. Read untrusted: a truncated file, a count the file cannot
+// hold, bytes after the last step and a negative duration end the program with a message
+// naming the file.
 #pragma once
 
 #include <cstddef>

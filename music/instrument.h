@@ -16,13 +16,12 @@
 #include "music/note_queue.h"
 #include "music/sample_clock_timers.h"
 #include "music/sample_voices.h"
+#include "music/song_format.h"
 
 class AudioMixer;
 class ByteReader;
 class MusicPort;
 class SpeechPhrase;
-
-enum class InstrumentKind : std::uint8_t { kSynthesized = 0, kSpeech = 1, kGeneralMidi = 2 };
 
 constexpr int kNoteSlots = 128;
 

@@ -3,8 +3,8 @@
 
 #include "core/byte_reader.h"
 #include "core/report.h"
+#include "music/song_format.h"
 #include "synthesis/signal_pair.h"
-#include "synthesis/sound_limits.h"
 
 std::uint32_t tickPeriodMilliseconds(float tempo, std::uint32_t ticksPerWhole) {
   return std::uint32_t(240000.0f / tempo / float(ticksPerWhole));

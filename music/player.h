@@ -2,8 +2,7 @@
 // instrument blocks, renders every instrument and loads the General MIDI programs; during
 // playback a periodic timer calls tick() once per song tick, which fires that tick's notes.
 //
-// Song file (little-endian, packed): tempo, ticks per whole note, track count N (at most 16),
-// N volume bytes; then per track a track block followed by its instrument block.
+// The song file's layout is described in music/song_format.h.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "music/song_format.h"
 #include "music/sound_output.h"
 #include "music/track.h"
-
-constexpr int kMaxTracks = 16;
 
 class Player {
  public:

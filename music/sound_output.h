@@ -15,8 +15,6 @@
 
 class ByteReader;
 
-constexpr int kInstrumentSlots = 16;
-
 class Synth {
  public:
   // Opens the General MIDI synthesizer and, when installed, the live device (paused).

@@ -64,14 +64,14 @@ Phoneme readPhoneme(ByteReader& reader, int bandCount, int frameCount) {
   for (auto& frame : p.frames) {
     for (int j = 0; j < bandCount / 2; ++j) {
       const int pair = reader.u8();
-      frame[std::size_t(2 * j)] = nibbleLevel(pair & 15);
+      frame[std::size_t(2 * j)] = nibbleLevel(pair & kMaxPhonemeLevel);
       frame[std::size_t(2 * j + 1)] = nibbleLevel(pair >> 4);
     }
   }
   const int attributes = reader.u8();
-  p.isStop = (attributes & 1) != 0;
-  p.weight = kWeights[(attributes >> 1) & 3];
-  p.minDuration = float(((attributes >> 3) & 15) + 1) * 0.0625f * 0.1f;
+  p.isStop = (attributes & kPhonemeStopBit) != 0;
+  p.weight = kWeights[(attributes >> kPhonemeWeightShift) & 3];
+  p.minDuration = float(((attributes >> kPhonemeMinShift) & 15) + 1) * 0.0625f * 0.1f;
   adjustLetter(p, bandCount);
   compress(p);
   return p;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "speech/phoneme_format.h"
+
 constexpr int kNoiseTableSize = 131072;
 constexpr int kExpTableSize = 82;
-constexpr const char* kPhonemeFileName = "data\\speak.dat";
 
 // The two stored frames around a point of a phoneme and the weight of the upper one: the levels
 // there are hi * f + lo * (1 - f).

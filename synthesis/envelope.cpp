@@ -3,11 +3,6 @@
 
 #include "core/byte_reader.h"
 
-namespace {
-constexpr unsigned char kFormConstant = 0;
-constexpr unsigned char kFormSegments = 1;
-}  // namespace
-
 Envelope Envelope::makeConstant(float value) {
   Envelope e;
   e.isConstant = true;
@@ -47,8 +42,8 @@ float Envelope::value(float t) const {
 Envelope readEnvelope(ByteReader& reader, float duration) {
   const std::size_t at = reader.position();
   const unsigned char form = reader.u8();
-  if (form == kFormConstant) return Envelope::makeConstant(reader.f32());
-  if (form != kFormSegments)
+  if (form == kEnvelopeConstant) return Envelope::makeConstant(reader.f32());
+  if (form != kEnvelopeSegments)
     reportError("%s: unknown envelope form %d at offset %zu", reader.fileName().c_str(), form, at);
   float tl[8];
   for (float& v : tl) v = reader.f32();

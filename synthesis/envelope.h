@@ -6,6 +6,10 @@
 
 class ByteReader;
 
+// The form byte of an envelope record.
+constexpr unsigned char kEnvelopeConstant = 0;
+constexpr unsigned char kEnvelopeSegments = 1;
+
 struct Envelope {
   float t1 = 0, l1 = 0, t2 = 0, l2 = 0, t3 = 0, l3 = 0, t4 = 0, l4 = 0;
   bool isConstant = false;

@@ -12,13 +12,9 @@
 #include "synthesis/envelope.h"
 #include "synthesis/filters.h"
 #include "synthesis/oscillators.h"
-#include "synthesis/sound_limits.h"
+#include "synthesis/module_format.h"
 
 namespace {
-constexpr int kCombinerBase = 150;
-constexpr int kAmplitudeBase = 100;
-constexpr int kFilterBase = 50;
-constexpr int kOscillatorBase = 0;
 constexpr int kFadeLength = 50;
 constexpr float kMaxOscillatorSamples = kMaxOscillatorSeconds * float(kSynthSampleRate);
 
@@ -39,12 +35,12 @@ Envelope takeEnvelope(ByteReader& reader, const SignalPair* pair, int buffer) {
 
 void runCombiner(const Module& m, SignalPair* pair) {
   if (!pair) return;
-  combineSignals(Combiner(m.code - kCombinerBase), pair->buffers[kBufferA],
+  combineSignals(Combiner(m.code - kModuleCombiners), pair->buffers[kBufferA],
                  pair->buffers[kBufferB]);
 }
 
 void runAmplitude(const Module& m, ByteReader& reader, SignalPair* pair) {
-  if (m.operation == 0) {
+  if (m.operation == kAmplitudeNormalise) {
     if (pair) normalise(pair->buffers[m.buffer].data(), pair->length(m.buffer));
     return;
   }
@@ -64,7 +60,7 @@ void runFilter(const Module& m, ByteReader& reader, SignalPair* pair) {
   if (!pair) return;
   float* samples = pair->buffers[m.buffer].data();
   const int length = pair->length(m.buffer);
-  if (m.operation == 0) return lowPass(first, second, samples, length);
+  if (m.operation == kFilterLowPass) return lowPass(first, second, samples, length);
   bandPass(first, second, samples, length);
 }
 
@@ -99,14 +95,14 @@ void runOscillator(const Module& m, ByteReader& reader, SignalPair* pair, ChainP
 
 void runModule(int code, ByteReader& reader, SignalPair* pair, ChainPlan& plan) {
   const std::size_t offset = reader.position() - 1;
-  if (code >= kCombinerBase && code <= kCombinerBase + 2)
-    return runCombiner(decode(code, offset, kCombinerBase), pair);
-  if (code >= kAmplitudeBase && code <= kAmplitudeBase + 5)
-    return runAmplitude(decode(code, offset, kAmplitudeBase), reader, pair);
-  if (code >= kFilterBase && code <= kFilterBase + 7)
-    return runFilter(decode(code, offset, kFilterBase), reader, pair);
-  if (code >= kOscillatorBase && code <= kOscillatorBase + 7)
-    return runOscillator(decode(code, offset, kOscillatorBase), reader, pair, plan);
+  if (code >= kModuleCombiners && code <= kModuleCombiners + 2)
+    return runCombiner(decode(code, offset, kModuleCombiners), pair);
+  if (code >= kModuleAmplitude && code <= kModuleAmplitude + 5)
+    return runAmplitude(decode(code, offset, kModuleAmplitude), reader, pair);
+  if (code >= kModuleFilters && code <= kModuleFilters + 7)
+    return runFilter(decode(code, offset, kModuleFilters), reader, pair);
+  if (code >= kModuleOscillators && code <= kModuleOscillators + 7)
+    return runOscillator(decode(code, offset, kModuleOscillators), reader, pair, plan);
   reportError("%s: unknown synthesis module %d at offset %zu", reader.fileName().c_str(), code,
               offset);
 }

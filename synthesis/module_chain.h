@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "synthesis/module_format.h"
 #include "synthesis/signal_pair.h"
 
 class ByteReader;
-
-constexpr unsigned char kModuleChainEnd = 255;
 
 // Runs the modules from the reader's position on `pair`, up to and including the end byte.
 // The first oscillator writing into a buffer decides that buffer's length. Module errors are

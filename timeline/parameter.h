@@ -8,9 +8,6 @@
 
 enum class ParameterType : std::int8_t { Constant = 0, Linear = 1, Spline = 2, Sine = 3, Text = 4 };
 
-constexpr int kTimelineNameSize = 128;  // name fields keep at most 127 characters
-constexpr int kParameterTextSize = 256;
-
 struct Parameter {
   std::string name;
   ParameterType type = ParameterType::Constant;

@@ -12,8 +12,6 @@
 
 constexpr int kMaxScenes = 40;
 constexpr int kMaxActiveParts = 16;
-constexpr int kMaxProjectParts = 1000;
-extern const char* const kProjectVersion;  // "1.10"
 
 // What the project header hands on: the song to load and the clock's start offset.
 struct ProjectHooks {

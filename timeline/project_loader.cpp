@@ -1,6 +1,6 @@
-// Loading the project file: a header and the parts with their calls and parameters, text
-// lines and little-endian binary numbers in one stream. Every read is checked against the
-// file's length; a truncated or overlong file is fatal with a message naming the file.
+// Loading the project file (its layout: timeline/project_format.h). Every read is checked
+// against the file's length; a truncated or overlong file is fatal with a message naming the
+// file.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -9,12 +9,9 @@
 #include "core/report.h"
 #include "pak/pak.h"
 #include "timeline/part_dispatcher.h"
-
-const char* const kProjectVersion = "1.10";
+#include "timeline/project_format.h"
 
 namespace {
-
-constexpr std::size_t kLineKept = kTimelineNameSize - 1;
 
 class ProjectReader {
  public:
@@ -25,7 +22,7 @@ class ProjectReader {
   // kept and reading stops as soon as they are.
   std::string line() {
     std::string text;
-    while (text.size() < kLineKept) {
+    while (text.size() < kProjectLineKept) {
       const unsigned char c = take(1, "char != 1 byte (%d read)\n")[0];
       if (c == '\n') break;
       if (c != '\r') text.push_back(char(c));

@@ -1,5 +1,5 @@
-# What the small compilers share: reading line-based sources with FILE:LINE errors, and the
-# command line PROGRAM SOURCE -o OUTPUT.
-add_library(gde_compiler_common STATIC ${CMAKE_CURRENT_LIST_DIR}/text_source.cpp
+# What the compilers share: the source lexer, the error list, the byte writer (headers) and the
+# command line PROGRAM SOURCE -o OUTPUT with its runner.
+add_library(gde_compiler_common STATIC ${CMAKE_CURRENT_LIST_DIR}/source_lexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler_main.cpp)
 target_include_directories(gde_compiler_common PUBLIC ${CMAKE_SOURCE_DIR})

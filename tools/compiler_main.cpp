@@ -1,49 +1,115 @@
-// Argument handling, reading the source and writing the output of the small compilers.
+// Argument handling, reading the source and writing the outputs of the compilers.
 #include "tools/compiler_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
-int runCompiler(int argc, char** argv, const char* program, const char* description, SourceCompiler compile) {
-  const std::string usage = std::string("usage: ") + program + " SOURCE -o OUTPUT\n";
-  std::string source, output;
+namespace {
+
+enum class Parse { kRun, kHelp, kUsageError };
+
+bool contains(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+Parse parseArguments(int argc, char** argv, const CompilerProgram& program, CommandLine& line) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << usage << description << "\nErrors are printed as FILE:LINE: message; the exit code is then 1.\n";
-      return 0;
-    }
-    if (arg == "-o" && i + 1 < argc && output.empty()) {
-      output = argv[++i];
-    } else if (source.empty() && !arg.empty() && arg[0] != '-') {
-      source = arg;
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") return Parse::kHelp;
+    if (arg == "-o" && hasValue && line.output.empty()) {
+      line.output = argv[++i];
+    } else if ((contains(program.valueOptions, arg) || contains(program.outputOptions, arg)) && hasValue) {
+      line.options[arg].push_back(argv[++i]);
+    } else if (line.source.empty() && !arg.empty() && arg[0] != '-') {
+      line.source = arg;
     } else {
-      std::cerr << program << ": unexpected argument '" << arg << "'\n" << usage;
-      return 2;
+      std::cerr << program.name << ": unexpected argument '" << arg << "'\n";
+      return Parse::kUsageError;
     }
   }
-  if (source.empty() || output.empty()) {
-    std::cerr << usage;
-    return 2;
+  return line.source.empty() || line.output.empty() ? Parse::kUsageError : Parse::kRun;
+}
+
+bool writeFile(const OutputFile& file) {
+  std::ofstream out(file.path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+  out.close();
+  return bool(out);
+}
+
+bool writeAll(const std::vector<OutputFile>& files) {
+  for (const OutputFile& file : files) {
+    if (writeFile(file)) continue;
+    std::cerr << file.path << ":0: cannot write\n";
+    return false;
   }
-  std::ifstream in(source, std::ios::binary);
+  return true;
+}
+
+// The files a failed run must not leave behind: OUTPUT and the further outputs.
+void removeOutputs(const CompilerProgram& program, const CommandLine& line) {
+  std::remove(line.output.c_str());
+  for (const std::string& option : program.outputOptions) {
+    const auto given = line.options.find(option);
+    if (given == line.options.end()) continue;
+    for (const std::string& path : given->second) std::remove(path.c_str());
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLine::values(const std::string& name) const {
+  const auto it = options.find(name);
+  return it == options.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::string CommandLine::option(const std::string& name) const {
+  const std::vector<std::string> given = values(name);
+  return given.empty() ? "" : given.back();
+}
+
+CompilerRun singleOutput(CompileResult result, const CommandLine& line) {
+  CompilerRun run;
+  run.errors = std::move(result.errors);
+  if (run.errors.empty()) run.files.push_back({line.output, std::move(result.bytes)});
+  return run;
+}
+
+int runCompiler(int argc, char** argv, const CompilerProgram& program) {
+  const std::string usage = std::string("usage: ") + program.name + " SOURCE -o OUTPUT" + program.options + "\n";
+  CommandLine line;
+  switch (parseArguments(argc, argv, program, line)) {
+    case Parse::kHelp:
+      std::cout << usage << program.description
+                << "\nErrors are printed as FILE:LINE: message; the exit code is then 1.\n";
+      return 0;
+    case Parse::kUsageError:
+      std::cerr << usage;
+      return 2;
+    case Parse::kRun:
+      break;
+  }
+  std::ifstream in(line.source, std::ios::binary);
   if (!in) {
-    std::cerr << source << ":0: cannot open\n";
+    std::cerr << line.source << ":0: cannot open\n";
+    removeOutputs(program, line);
     return 1;
   }
   const std::string text{std::istreambuf_iterator<char>(in), {}};
-  const CompileResult result = compile(text, source);
-  for (const std::string& e : result.errors) std::cerr << e << "\n";
-  if (!result.errors.empty()) return 1;
-  std::ofstream out(output, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(result.bytes.data()), std::streamsize(result.bytes.size()));
-  out.close();
-  if (!out) {
-    std::cerr << output << ":0: cannot write\n";
-    std::remove(output.c_str());
-    return 1;
-  }
-  return 0;
+  const CompilerRun run = program.compile(text, line);
+  for (const std::string& e : run.errors) std::cerr << e << "\n";
+  if (run.errors.empty() && writeAll(run.files)) return 0;
+  removeOutputs(program, line);
+  return 1;
+}
+
+int runCompiler(int argc, char** argv, const char* name, const char* description, SourceCompiler compile) {
+  const auto run = [compile](const std::string& text, const CommandLine& line) {
+    return singleOutput(compile(text, line.source), line);
+  };
+  return runCompiler(argc, argv, {name, "", description, {}, {}, run});
 }

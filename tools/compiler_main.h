@@ -1,13 +1,50 @@
-// The command line shared by the small compilers: PROGRAM SOURCE -o OUTPUT, --help, usage
-// errors with exit code 2, compile errors as FILE:LINE: message with exit code 1 (nothing is
-// written then).
+// The command line and the runner shared by the compilers: PROGRAM SOURCE -o OUTPUT [OPTIONS],
+// --help, usage errors with exit code 2, compile errors as FILE:LINE: message with exit code 1.
+// A run that fails leaves none of its output files behind (an old one from an earlier run is
+// removed too, so a build never takes it for the new one).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
+
+struct CommandLine {
+  std::string source, output;
+  std::map<std::string, std::vector<std::string>> options;  // the values of each option, in order
+
+  // The values given for `option`, in order, and the last of them ("" when none is).
+  std::vector<std::string> values(const std::string& name) const;
+  std::string option(const std::string& name) const;
+};
+
+struct OutputFile {
+  std::string path;
+  std::vector<unsigned char> bytes;
+};
+
+// What one run hands the runner: the files to write (OUTPUT first), or the errors.
+struct CompilerRun {
+  std::vector<OutputFile> files;
+  std::vector<std::string> errors;
+};
+
+struct CompilerProgram {
+  const char* name;
+  const char* options;      // the usage after "SOURCE -o OUTPUT", e.g. " [--timings FILE]"
+  const char* description;  // what --help prints under the usage line
+  std::vector<std::string> valueOptions;   // options that take a value, e.g. "-I"
+  std::vector<std::string> outputOptions;  // those whose value is a further output, e.g. "--timings"
+  std::function<CompilerRun(const std::string& text, const CommandLine& line)> compile;
+};
+
+int runCompiler(int argc, char** argv, const CompilerProgram& program);
 
 using SourceCompiler = CompileResult (*)(const std::string& source, const std::string& fileName);
+// A compiler of one source to one file, without options.
+int runCompiler(int argc, char** argv, const char* name, const char* description, SourceCompiler compile);
 
-// Runs `compile` as the program `program`; `description` is the line --help prints.
-int runCompiler(int argc, char** argv, const char* program, const char* description, SourceCompiler compile);
+// The run of a compiler that writes OUTPUT alone.
+CompilerRun singleOutput(CompileResult result, const CommandLine& line);

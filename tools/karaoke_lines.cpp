@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
+
+#include "tools/source_lexer.h"
 
 namespace {
 
@@ -134,11 +135,8 @@ bool parseLyricLine(const std::string& text, LyricLine& l) {
   std::istringstream fields(text);
   std::string start, end;
   if (!(fields >> start >> end)) return false;
-  char* stop = nullptr;
-  l.start = std::strtod(start.c_str(), &stop);
-  if (*stop) return false;
-  l.end = std::strtod(end.c_str(), &stop);
-  if (*stop || !std::isfinite(l.start) || !std::isfinite(l.end) || l.end <= l.start) return false;
+  if (!parseDouble(start, l.start) || !parseDouble(end, l.end)) return false;
+  if (!std::isfinite(l.start) || !std::isfinite(l.end) || l.end <= l.start) return false;
   fields >> std::ws;
   if (fields.peek() == 'w') {
     std::string words;
@@ -147,8 +145,8 @@ bool parseLyricLine(const std::string& text, LyricLine& l) {
     std::istringstream ends(words.substr(6));
     std::string item;
     while (std::getline(ends, item, ',')) {
-      const double e = std::strtod(item.c_str(), &stop);
-      if (item.empty() || *stop) return false;
+      double e = 0;
+      if (!parseDouble(item, e)) return false;
       l.wordEnds.push_back(e);
     }
   }

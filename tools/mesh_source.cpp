@@ -1,32 +1,17 @@
 // The mesh source compiler.
 #include "tools/mesh_source.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "model/mesh_format.h"
+#include "tools/byte_writer.h"
+#include "tools/source_lexer.h"
 
 namespace {
-
-constexpr int kNoParent = 65535;
-constexpr std::size_t kNameMax = 31;
-constexpr int kMaxDepth = 256;
-constexpr std::size_t kMaxVertices = std::size_t(1) << 22;
-constexpr std::size_t kMaxModifiedVertices = std::size_t(1) << 24;
-
-enum Primitive { kDummy = 0, kBox = 1, kCylinder = 2, kCone = 3, kSphere = 4 };
-
-std::string stripComment(const std::string& line) {
-  std::size_t cut = line.find('#');
-  const std::size_t slashes = line.find("//");
-  if (slashes < cut) cut = slashes;
-  return cut == std::string::npos ? line : line.substr(0, cut);
-}
 
 struct Key {
   int frame = 0;
@@ -40,7 +25,7 @@ struct Track {
 struct MeshRecord {
   int line = 0;
   std::string name;
-  int primitive = kDummy;
+  int primitive = kPrimitiveDummy;
   std::vector<int> sizes;     // i16 values of the primitive
   std::vector<int> counts;    // u8 values of the primitive
   int id = -1;                // -1: assigned later
@@ -59,33 +44,18 @@ struct KeyedRecord {  // lights and viewers
   int line = 0;
   std::string name;
   int kind = 0;
-  int id = 0, parentId = kNoParent;
+  int id = 0, parentId = kMeshNoParent;
   Track first;   // light position or viewer eye
   Track target;
 };
 
-class ByteWriter {
- public:
-  std::vector<unsigned char> bytes;
-  void u8(int v) { bytes.push_back(static_cast<unsigned char>(v)); }
-  void u16(int v) { u8(v & 0xff), u8((v >> 8) & 0xff); }
-  void vec(const int* xyz) { u16(xyz[2]), u16(xyz[1]), u16(xyz[0]); }
-  void string(const std::string& s) {
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    u8(0);
-  }
-};
-
 class Compiler {
  public:
-  explicit Compiler(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit Compiler(ErrorList& errors) : errors_(errors) {}
 
-  void line(int number, const std::string& text) {
-    line_ = number;
-    std::istringstream in(stripComment(text));
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    if (words.empty()) return;
+  void line(const SourceLine& line) {
+    line_ = line.number;
+    std::vector<std::string> words = line.words;
     const std::string head = words[0];
     words.erase(words.begin());
     if (head == "mesh") return meshStatement(words);
@@ -98,36 +68,25 @@ class Compiler {
 
   MeshCompileResult finish() {
     assignIds();
-    if (result_.errors.empty()) write();
-    return std::move(result_);
+    MeshCompileResult result;
+    if (errors_.empty()) result.bytes = write();  // computes the rows, which may still fail
+    result.errors = errors_.take();
+    if (!result.errors.empty()) result.bytes.clear();
+    return result;
   }
 
  private:
   void error(const std::string& message) { errorAt(line_, message); }
-  void errorAt(int line, const std::string& message) {
-    result_.errors.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
-  }
+  void errorAt(int line, const std::string& message) { errors_.add(line, message); }
 
   bool integer(const std::string& word, long lo, long hi, const char* what, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || v < lo || v > hi) {
-      error(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-            ", not '" + word + "'");
-      return false;
-    }
-    out = int(v);
-    return true;
+    return WordReader(errors_, line_).integer(word, lo, hi, what, out);
   }
-  bool i16(const std::string& word, const char* what, int& out) { return integer(word, -32768, 32767, what, out); }
+  bool i16(const std::string& word, const char* what, int& out) { return WordReader(errors_, line_).i16(word, what, out); }
   bool decimal(const std::string& word, const char* what, double& out) {
-    char* end = nullptr;
-    out = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || !std::isfinite(out)) {
-      error(std::string(what) + " must be a number, not '" + word + "'");
-      return false;
-    }
-    return true;
+    if (parseDouble(word, out) && std::isfinite(out)) return true;
+    error(std::string(what) + " must be a number, not '" + word + "'");
+    return false;
   }
   bool arity(const std::string& head, const std::vector<std::string>& words, std::size_t n, const char* usage) {
     if (words.size() == n) return true;
@@ -136,21 +95,11 @@ class Compiler {
   }
 
   // Names and texture names are stored up to a zero byte: only printable characters fit.
-  bool printable(const std::string& word) {
-    for (char c : word)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) {
-        error("'" + word + "' holds a control character");
-        return false;
-      }
-    return true;
-  }
+  bool printable(const std::string& word) { return WordReader(errors_, line_).printable(word); }
 
   bool name(const std::string& word, std::string& out) {
     out = word == "-" ? "" : word;
-    if (!printable(out)) return false;
-    if (out.size() <= kNameMax) return true;
-    error("the name '" + word + "' is longer than 31 characters");
-    return false;
+    return WordReader(errors_, line_).objectName(out, kMeshNameKept);
   }
 
   void meshStatement(const std::vector<std::string>& w) {
@@ -171,8 +120,11 @@ class Compiler {
       const char* word;
       int primitive, sizes, counts, optionalCounts;
     };
-    static const Shape kShapes[] = {{"dummy", kDummy, 0, 0, 0}, {"box", kBox, 3, 0, 1}, {"cylinder", kCylinder, 2, 2, 0},
-                                    {"cone", kCone, 2, 2, 0},   {"sphere", kSphere, 1, 1, 0}};
+    static const Shape kShapes[] = {{"dummy", kPrimitiveDummy, 0, 0, 0},
+                                    {"box", kPrimitiveBox, 3, 0, 1},
+                                    {"cylinder", kPrimitiveCylinder, 2, 2, 0},
+                                    {"cone", kPrimitiveCone, 2, 2, 0},
+                                    {"sphere", kPrimitiveSphere, 1, 1, 0}};
     for (const Shape& s : kShapes) {
       if (w[1] != s.word) continue;
       mesh_->primitive = s.primitive;
@@ -185,7 +137,7 @@ class Compiler {
         if (isSize ? i16(w[2 + i], "a size", v) : integer(w[2 + i], 1, 255, "a subdivision, segment or ring count", v))
           (isSize ? mesh_->sizes : mesh_->counts).push_back(v);
       }
-      if (s.primitive == kBox && given == least) mesh_->counts.push_back(1);
+      if (s.primitive == kPrimitiveBox && given == least) mesh_->counts.push_back(1);
       return;
     }
     error("unknown primitive '" + w[1] + "'; " + kUsage);
@@ -200,11 +152,11 @@ class Compiler {
     } else if (head == "texture") {
       if (arity(head, w, 1, "a texture name") && printable(w[0])) m.texture = w[0];
     } else if (head == "twist") {
-      modifier(head, w, 0, 4, "an axis X Y Z and an amount");
+      modifier(head, w, kModifierTwist, 4, "an axis X Y Z and an amount");
     } else if (head == "bend") {
-      modifier(head, w, 1, 7, "an axis X Y Z, a direction X Y Z and an angle in degrees");
+      modifier(head, w, kModifierBend, 7, "an axis X Y Z, a direction X Y Z and an angle in degrees");
     } else if (head == "skew") {
-      modifier(head, w, 2, 3, "three numbers");
+      modifier(head, w, kModifierSkew, 3, "three numbers");
     } else if (head == "rows") {
       if (!arity(head, w, 9, "nine numbers: the rows A, B and C as x y z each, in 1/256")) return;
       for (int i = 0; i < 9; ++i) i16(w[std::size_t(i)], "a row entry", m.rows[i]);
@@ -244,7 +196,7 @@ class Compiler {
     keyed_->line = line_;
     if (w.size() != 2 || (w[1] != "omni" && w[1] != "spot")) return error("'light' takes a name and omni or spot");
     name(w[0], keyed_->name);
-    keyed_->kind = w[1] == "spot" ? 1 : 0;
+    keyed_->kind = w[1] == "spot" ? kLightSpot : kLightOmni;
   }
 
   void viewerStatement(const std::vector<std::string>& w) {
@@ -298,7 +250,7 @@ class Compiler {
     for (MeshRecord& m : meshes_) {
       if (m.id >= 0) continue;
       while (used.count(next)) ++next;
-      if (next >= kNoParent) return errorAt(m.line, "more meshes than ids");
+      if (next >= kMeshNoParent) return errorAt(m.line, "more meshes than ids");
       m.id = next;
       used.insert(next);
     }
@@ -310,26 +262,26 @@ class Compiler {
       errorAt(line_, "a file holds at most 65535 records of a kind");
     if (!lights_.empty() && !meshNames_.count("dummysceneroot"))
       errorAt(lights_.front().line, "lights hang under the mesh DummySceneRoot, which this file lacks");
-    if (result_.errors.empty()) checkParentChains();
+    if (errors_.empty()) checkParentChains();
     checkVertexCount();
   }
 
-  // The engine refuses files whose primitives make more than kMaxVertices vertices in all,
-  // and whose modifiers work on more than kMaxModifiedVertices vertices in all.
+  // The engine refuses files whose primitives make more than kMeshMaxVertices vertices in all,
+  // and whose modifiers work on more than kMeshMaxModifiedVertices vertices in all.
   void checkVertexCount() {
     std::size_t total = 0, turned = 0;
     for (const MeshRecord& m : meshes_) {
       if (m.counts.empty()) continue;
       const std::size_t a = std::size_t(m.counts[0]) + 1, b = m.counts.size() > 1 ? std::size_t(m.counts[1]) + 1 : a;
-      const std::size_t vertices = m.primitive == kBox ? 6 * a * a : a * b + 2;
+      const std::size_t vertices = m.primitive == kPrimitiveBox ? 6 * a * a : a * b + 2;
       total += vertices;
       turned += m.modifiers.size() * vertices;
-      if (total > kMaxVertices)
-        return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMaxVertices) +
+      if (total > kMeshMaxVertices)
+        return errorAt(m.line, "the meshes up to " + m.name + " make more than " + std::to_string(kMeshMaxVertices) +
                                    " vertices");
-      if (turned > kMaxModifiedVertices)
+      if (turned > kMeshMaxModifiedVertices)
         return errorAt(m.line, "the modifiers up to mesh " + m.name + " work on more than " +
-                                   std::to_string(kMaxModifiedVertices) + " vertices");
+                                   std::to_string(kMeshMaxModifiedVertices) + " vertices");
     }
   }
 
@@ -338,13 +290,13 @@ class Compiler {
     for (const MeshRecord& m : meshes_) {
       int depth = 0;
       for (const MeshRecord* p = &m; !p->parent.empty(); p = &meshes_[meshNames_.at(lower(p->parent))])
-        if (++depth > kMaxDepth)
+        if (++depth > kMaxParentDepth)
           return errorAt(m.line, "the parents of " + m.name + " form a loop or nest deeper than 256");
     }
   }
 
-  // The stored rows for a turn and scale: M = Rz Ry Rx S; robot parts ("MD...") store M's rows,
-  // the other meshes store them with the axes exchanged, as the engine reads them back.
+  // The stored rows for a turn and scale: M = Rz Ry Rx S, stored in the arrangement the mesh's
+  // name takes (meshTakesPlainRows), as the engine reads them back.
   void computeRows(MeshRecord& m) {
     const double k = M_PI / 180;
     const double cx = std::cos(m.turn[0] * k), sx = std::sin(m.turn[0] * k);
@@ -356,36 +308,36 @@ class Compiler {
     double a[3][3];  // M, then the stored rows
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) a[i][j] = r[i][j] * m.scale[j];
-    const bool robotPart = strncasecmp(m.name.c_str(), "MD", 2) == 0;
+    const bool robotPart = meshTakesPlainRows(m.name.c_str());
     for (int row = 0; row < 3; ++row)
       for (int c = 0; c < 3; ++c) {
         const double v = robotPart ? a[row][c] : (c == 0 ? a[2][row] : c == 1 ? a[0][row] : -a[1][row]);
-        const double stored = std::round(v * 256);
+        const double stored = std::round(v * kMeshRowUnit);
         if (stored < -32768 || stored > 32767) return errorAt(m.line, "turn and scale give a row entry beyond 16 bits");
         m.rows[row * 3 + c] = int(stored);
       }
   }
 
-  void write() {
+  std::vector<unsigned char> write() {
     ByteWriter out;
     const int groups = int(!meshes_.empty()) + int(!lights_.empty()) + int(!viewers_.empty());
     out.u8(groups);
     if (!meshes_.empty()) {
       out.u16(int(meshes_.size()));
-      out.u8(0);
+      out.u8(kMeshGroupMeshes);
       for (MeshRecord& m : meshes_) writeMesh(out, m);
     }
     if (!lights_.empty()) {
       out.u16(int(lights_.size()));
-      out.u8(1);
+      out.u8(kMeshGroupLights);
       for (const KeyedRecord& l : lights_) writeKeyed(out, l, l.kind);
     }
     if (!viewers_.empty()) {
       out.u16(int(viewers_.size()));
-      out.u8(2);
+      out.u8(kMeshGroupViewers);
       for (const KeyedRecord& v : viewers_) writeKeyed(out, v, 0);
     }
-    if (result_.errors.empty()) result_.bytes = std::move(out.bytes);
+    return std::move(out.bytes);
   }
 
   void writeMesh(ByteWriter& out, MeshRecord& m) {
@@ -394,26 +346,26 @@ class Compiler {
     out.string(m.name);
     out.string(m.texture);
     out.u16(m.id);
-    out.u16(m.parent.empty() ? kNoParent : meshes_[meshNames_.at(lower(m.parent))].id);
+    out.u16(m.parent.empty() ? kMeshNoParent : meshes_[meshNames_.at(lower(m.parent))].id);
     for (int s : m.sizes) out.u16(s);
     for (int c : m.counts) out.u8(c);
     out.u8(int(m.modifiers.size()));
     for (const std::vector<int>& mod : m.modifiers) {
       out.u8(mod[0]);
-      if (mod[0] == 2) {  // skew: three plain numbers
+      if (mod[0] == kModifierSkew) {  // three plain numbers
         for (std::size_t i = 1; i < mod.size(); ++i) out.u16(mod[i]);
         continue;
       }
-      for (std::size_t i = 1; i + 2 < mod.size(); i += 3) out.vec(&mod[i]);  // axis (and direction)
+      for (std::size_t i = 1; i + 2 < mod.size(); i += 3) out.zyx(&mod[i]);  // axis (and direction)
       out.u16(mod.back());  // amount or angle
     }
     out.u8(2);  // tracks: orientation, then the position key
-    out.u8(4);
-    for (int row = 0; row < 3; ++row) out.vec(&m.rows[row * 3]);
-    out.u8(0);
+    out.u8(kTrackOrientation);
+    for (int row = 0; row < 3; ++row) out.zyx(&m.rows[row * 3]);
+    out.u8(kTrackPosition);
     out.u16(1);
     out.u16(0);
-    out.vec(m.position);
+    out.zyx(m.position);
   }
 
   void writeKeyed(ByteWriter& out, const KeyedRecord& r, int kind) {
@@ -423,8 +375,8 @@ class Compiler {
     out.u16(r.parentId);
     out.u8(0);
     out.u8(int(!r.first.keys.empty()) + int(!r.target.keys.empty()));
-    writeTrack(out, r.first, 0);
-    writeTrack(out, r.target, 3);
+    writeTrack(out, r.first, kTrackPosition);
+    writeTrack(out, r.target, kTrackPosition2);
   }
 
   static void writeTrack(ByteWriter& out, const Track& track, int kind) {
@@ -433,13 +385,12 @@ class Compiler {
     out.u16(int(track.keys.size()));
     for (const Key& k : track.keys) {
       out.u16(k.frame);
-      out.vec(k.v);
+      out.zyx(k.v);
     }
   }
 
-  std::string fileName_;
+  ErrorList& errors_;
   int line_ = 0;
-  MeshCompileResult result_;
   std::deque<MeshRecord> meshes_;  // a deque keeps the record pointers below valid
   std::deque<KeyedRecord> lights_, viewers_;
   std::map<std::string, std::size_t> meshNames_;  // lower-cased name -> index
@@ -451,9 +402,8 @@ class Compiler {
 }  // namespace
 
 MeshCompileResult compileMeshSource(const std::string& source, const std::string& fileName) {
-  Compiler compiler(fileName);
-  std::istringstream in(source);
-  int number = 0;
-  for (std::string text; std::getline(in, text);) compiler.line(++number, text);
+  ErrorList errors(fileName);
+  Compiler compiler(errors);
+  for (const SourceLine& line : splitSource(source, errors)) compiler.line(line);
   return compiler.finish();
 }

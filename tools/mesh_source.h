@@ -48,7 +48,7 @@
 
 #include <string>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
 
 using MeshCompileResult = CompileResult;
 

@@ -16,14 +16,8 @@
 // '#' starts a comment.
 #pragma once
 
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-// Thrown with "FILE:LINE: message".
-struct PhonemeSourceError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+#include "tools/error_list.h"
 
-std::vector<unsigned char> compilePhonemeSource(const std::string& text,
-                                                const std::string& fileName);
+CompileResult compilePhonemeSource(const std::string& text, const std::string& fileName);

@@ -5,11 +5,12 @@
 
 #include <array>
 
+#include "model/mesh_format.h"
+#include "model/pose_format.h"
 #include "tools/byte_writer.h"
+#include "tools/source_lexer.h"
 
 namespace {
-
-constexpr std::size_t kMaxCount = 32767;
 
 struct Key {
   int line = 0;
@@ -20,7 +21,7 @@ struct Key {
 
 class PoseCompiler {
  public:
-  explicit PoseCompiler(const std::string& fileName) : errors_(fileName) {}
+  explicit PoseCompiler(ErrorList& errors) : errors_(errors) {}
 
   void line(const SourceLine& line) {
     line_ = line.number;
@@ -36,11 +37,8 @@ class PoseCompiler {
     if (joints_.empty()) errors_.add(line_, "no joint: a pose file names at least one");
     if (keys_.empty()) errors_.add(line_, "no key: a pose file holds at least one");
     CompileResult result;
-    if (!errors_.empty()) {
-      result.errors = std::move(errors_.list());
-      return result;
-    }
-    result.bytes = write();
+    if (errors_.empty()) result.bytes = write();
+    result.errors = errors_.take();
     return result;
   }
 
@@ -55,11 +53,11 @@ class PoseCompiler {
     if (w.size() != 2) return errors_.add(line_, "'joint' takes a name");
     if (!keys_.empty()) return errors_.add(line_, "joints are named before the first key");
     const std::string& name = w[1];
-    if (!errors_.objectName(line_, name)) return;
+    if (!WordReader(errors_, line_).objectName(name, kMeshNameKept)) return;
     if (strcasecmp(name.c_str(), "joint") == 0 || strcasecmp(name.c_str(), "key") == 0)
       return errors_.add(line_, "a joint cannot be named '" + name + "'");
     if (jointIndex(name) >= 0) return errors_.add(line_, "the joint '" + name + "' is named twice");
-    if (joints_.size() == kMaxCount) return errors_.add(line_, "a pose file names at most 32767 joints");
+    if (joints_.size() == kPoseMaxCount) return errors_.add(line_, "a pose file names at most " + std::to_string(kPoseMaxCount) + " joints");
     joints_.push_back(name);
   }
 
@@ -69,11 +67,11 @@ class PoseCompiler {
     key.line = line_;
     if (w.size() != 2)
       errors_.add(line_, "'key' takes a number");
-    else if (errors_.i16(line_, w[1], "a key", key.id))
+    else if (WordReader(errors_, line_).i16(w[1], "a key", key.id))
       for (const Key& k : keys_)
         if (k.id == key.id)
           errors_.add(line_, "key " + w[1] + " is given twice (first at line " + std::to_string(k.line) + ")");
-    if (keys_.size() == kMaxCount) errors_.add(line_, "a pose file holds at most 32767 keys");
+    if (keys_.size() == kPoseMaxCount) errors_.add(line_, "a pose file holds at most " + std::to_string(kPoseMaxCount) + " keys");
     key.positions.resize(joints_.size());
     key.given.resize(joints_.size());
     keys_.push_back(std::move(key));
@@ -88,7 +86,7 @@ class PoseCompiler {
       return errors_.add(line_, "the joint '" + w[0] + "' is placed twice in key " + std::to_string(key.id));
     std::array<int, 3>& p = key.positions[std::size_t(joint)];
     for (int i = 0; i < 3; ++i)
-      if (!errors_.i16(line_, w[std::size_t(i) + 1], "a coordinate", p[std::size_t(i)])) return;
+      if (!WordReader(errors_, line_).i16(w[std::size_t(i) + 1], "a coordinate", p[std::size_t(i)])) return;
     key.given[std::size_t(joint)] = true;
   }
 
@@ -109,12 +107,12 @@ class PoseCompiler {
     for (const std::string& name : joints_) out.string(name);
     for (const Key& key : keys_) {
       out.i16(key.id);
-      for (const std::array<int, 3>& p : key.positions) out.i16(p[2]), out.i16(p[1]), out.i16(p[0]);
+      for (const std::array<int, 3>& p : key.positions) out.zyx(p.data());
     }
     return std::move(out.bytes);
   }
 
-  SourceErrors errors_;
+  ErrorList& errors_;
   int line_ = 1;
   std::vector<std::string> joints_;
   std::vector<Key> keys_;
@@ -124,7 +122,8 @@ class PoseCompiler {
 }  // namespace
 
 CompileResult compilePoseSource(const std::string& source, const std::string& fileName) {
-  PoseCompiler compiler(fileName);
-  for (const SourceLine& line : splitSource(source)) compiler.line(line);
+  ErrorList errors(fileName);
+  PoseCompiler compiler(errors);
+  for (const SourceLine& line : splitSource(source, errors)) compiler.line(line);
   return compiler.finish();
 }

@@ -26,6 +26,6 @@
 
 #include <string>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
 
 CompileResult compilePoseSource(const std::string& source, const std::string& fileName);

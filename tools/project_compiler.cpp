@@ -2,7 +2,6 @@
 #include "tools/project_compiler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,19 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "core/demo_time.h"
 #include "scenes/function_table.h"
 #include "timeline/part.h"
 #include "timeline/part_dispatcher.h"
+#include "timeline/project_format.h"
+#include "tools/byte_writer.h"
 #include "tools/karaoke_lines.h"
+#include "tools/source_lexer.h"
 
 namespace {
 
-// The loader keeps at most 127 characters of a line and stops there, so a line of exactly 127
-// would leave its line end to be read as the next item: texts stay one shorter.
-constexpr std::size_t kMaxLine = kTimelineNameSize - 2;
+// The loader keeps at most kProjectLineKept characters of a line and stops there, so a line of
+// exactly that many would leave its line end to be read as the next item: texts stay one shorter.
+constexpr std::size_t kMaxLine = kProjectLineKept - 1;
+
+// "#" starts a comment at the start of a word; a quoted text is one word (quotes kept so it is
+// recognised).
+constexpr SourceSyntax kProjectSyntax{false, false, "unterminated text"};
 
 // Where a statement stands: the source or a file it includes, and the line.
 struct Place {
@@ -61,38 +66,10 @@ struct Project {
   std::vector<SourcePart> parts;
 };
 
-// Splits a line into words; a quoted text is one word (quotes kept so it is recognised).
-std::vector<std::string> tokenize(const std::string& line, std::string& error) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (std::isspace(static_cast<unsigned char>(line[i]))) {
-      ++i;
-      continue;
-    }
-    if (line[i] == '#') break;
-    if (line[i] == '"') {
-      const std::size_t close = line.find('"', i + 1);
-      if (close == std::string::npos) {
-        error = "unterminated text";
-        return {};
-      }
-      words.push_back(line.substr(i, close - i + 1));
-      i = close + 1;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
-    words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
 class Compiler {
  public:
   Compiler(std::string fileName, std::vector<std::string> searchDirs)
-      : fileName_(std::move(fileName)), searchDirs_(std::move(searchDirs)) {}
+      : fileName_(std::move(fileName)), searchDirs_(std::move(searchDirs)), errors_(fileName_) {}
 
   CompileResult run(const std::string& source) {
     reading_.push_back(sameFileKey(fileName_));
@@ -100,11 +77,12 @@ class Compiler {
     if (!sawEnd_) fail("the project needs an \"end\" time");
     for (const SourcePart& part : project_.parts)
       for (const SourceCall& call : part.calls) checkSignature(call);
-    if (project_.parts.size() >= std::size_t(kMaxProjectParts)) fail("a project holds at most 999 parts");
+    if (project_.parts.size() >= std::size_t(kMaxProjectParts))
+      fail("a project holds at most " + std::to_string(kMaxProjectParts - 1) + " parts");
     checkActiveParts();
     CompileResult result;
-    result.errors = errors_;
     if (errors_.empty()) result.bytes = write();
+    result.errors = errors_.take();
     return result;
   }
 
@@ -138,22 +116,17 @@ class Compiler {
   }
 
   void readLines(const std::string& source) {
-    std::istringstream in(source);
-    std::string text;
-    while (std::getline(in, text)) {
-      ++line_;
-      std::string error;
-      const auto words = tokenize(text, error);
-      if (!error.empty()) fail(error);
-      else if (!words.empty()) statement(words);
+    SourceReader reader(source, errors_, kProjectSyntax);
+    for (SourceLine line; reader.next(line);) {
+      line_ = line.number;
+      statement(line.words);
     }
+    line_ = reader.linesRead();
   }
 
   Place here() const { return {fileName_, line_}; }
   void fail(const std::string& message) { failAt(here(), message); }
-  void failAt(const Place& at, const std::string& message) {
-    errors_.push_back(at.file + ":" + std::to_string(at.line) + ": " + message);
-  }
+  void failAt(const Place& at, const std::string& message) { errors_.addIn(at.file, at.line, message); }
 
   // A call of a function in the scene-function table gives every parameter the function reads,
   // under its name, in its order, of its kind (text or number).
@@ -188,11 +161,10 @@ class Compiler {
   }
 
   std::optional<double> number(const std::string& word) {
-    std::string w = word;
-    if (!w.empty() && w.back() == 's') w.pop_back();
-    char* endPtr = nullptr;
-    const double v = std::strtod(w.c_str(), &endPtr);
-    if (w.empty() || *endPtr != '\0' || !std::isfinite(v)) {
+    std::string_view w = word;
+    if (!w.empty() && w.back() == 's') w.remove_suffix(1);
+    double v = 0;
+    if (!parseDouble(w, v) || !std::isfinite(v)) {
       fail("\"" + word + "\" is not a number");
       return std::nullopt;
     }
@@ -260,7 +232,7 @@ class Compiler {
 
   bool checkText(const std::string& text, const char* what) {
     if (text.size() > kMaxLine) {
-      fail(std::string(what) + " is longer than 126 characters");
+      fail(std::string(what) + " is longer than " + std::to_string(kMaxLine) + " characters");
       return false;
     }
     if (text.find_first_of("\r\n") != std::string::npos) {
@@ -424,11 +396,13 @@ class Compiler {
     text << in.rdbuf();
     const Place outer = here();
     fileName_ = path;
+    errors_.setFileName(path);
     line_ = 0;
     reading_.push_back(key);
     readLines(text.str());
     reading_.pop_back();
     fileName_ = outer.file;
+    errors_.setFileName(outer.file);
     line_ = outer.line;
   }
 
@@ -531,7 +505,7 @@ class Compiler {
       return fail("\"" + w[0] + "\" is neither a statement nor a parameter of a call");
     auto& call = project_.parts.back().calls.back();
     if (call.parameters.size() == kMaxCallParameters)
-      return fail("a call takes at most 9 parameters");
+      return fail("a call takes at most " + std::to_string(kMaxCallParameters) + " parameters");
     if (w.size() < 2) return fail("parameter \"" + w[0] + "\" has no value");
     SourceParameter p;
     p.at = here();
@@ -573,83 +547,68 @@ class Compiler {
     call.parameters.push_back(p);
   }
 
-  // --- writing ---------------------------------------------------------------------------
-  std::vector<unsigned char> out_;
-  void line(const std::string& s) {
-    out_.insert(out_.end(), s.begin(), s.end());
-    out_.push_back('\r');
-    out_.push_back('\n');
-  }
-  void f64(double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-  }
-  void i32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<unsigned char>(std::uint32_t(v) >> (8 * i)));
-  }
-  void u8(int v) { out_.push_back(static_cast<unsigned char>(v)); }
-
-  std::vector<unsigned char> write() {
+  // --- writing (the layout: timeline/project_format.h) ------------------------------------
+  std::vector<unsigned char> write() const {
     auto parts = project_.parts;
     std::stable_sort(parts.begin(), parts.end(),
                      [](const SourcePart& a, const SourcePart& b) { return a.start < b.start; });
-    line(kProjectVersion);
-    line("");
-    f64(project_.start);
-    line("GenericDemoEngine.vxm");
-    f64(0);
-    f64(project_.end);
-    f64(0);
-    line(project_.song);
-    i32(0);
-    i32(0);
-    i32(std::int32_t(parts.size()));
+    ByteWriter out;
+    out.line(kProjectVersion);
+    out.line("");
+    out.f64(project_.start);
+    out.line(kProjectModuleName);
+    out.f64(0);
+    out.f64(project_.end);
+    out.f64(0);
+    out.line(project_.song);
+    out.i32(0);
+    out.i32(0);
+    out.i32(std::int32_t(parts.size()));
     for (const auto& part : parts) {
-      line(part.name);
-      i32(0);
-      f64(part.start);
-      f64(part.offset);
-      f64(part.duration);
-      u8(part.priority & 0xff);
-      u8(0);
-      u8(1);
-      f64(part.speed);
-      u8(part.enabled ? 1 : 0);
-      u8(int(part.calls.size()));
+      out.line(part.name);
+      out.i32(0);
+      out.f64(part.start);
+      out.f64(part.offset);
+      out.f64(part.duration);
+      out.u8(part.priority & 0xff);
+      out.u8(0);
+      out.u8(1);  // active
+      out.f64(part.speed);
+      out.u8(part.enabled ? 1 : 0);
+      out.u8(int(part.calls.size()));
       for (const auto& call : part.calls) {
-        line(call.scene);
-        line(call.function);
-        u8(int(call.parameters.size()));
-        for (const auto& p : call.parameters) writeParameter(p);
+        out.line(call.scene);
+        out.line(call.function);
+        out.u8(int(call.parameters.size()));
+        for (const auto& p : call.parameters) writeParameter(out, p);
       }
     }
-    return out_;
+    return std::move(out.bytes);
   }
 
-  void writeParameter(const SourceParameter& p) {
-    line(p.name);
-    u8(p.type);
-    f64(p.constant);
-    f64(p.frequency);
-    f64(p.amplitude);
-    f64(p.offset);
-    f64(p.phase);
-    u8(int(p.keys.size()));
+  static void writeParameter(ByteWriter& out, const SourceParameter& p) {
+    out.line(p.name);
+    out.u8(p.type);
+    out.f64(p.constant);
+    out.f64(p.frequency);
+    out.f64(p.amplitude);
+    out.f64(p.offset);
+    out.f64(p.phase);
+    out.u8(int(p.keys.size()));
     for (const auto& k : p.keys) {
-      f64(k.first);
-      f64(k.second);
+      out.f64(k.first);
+      out.f64(k.second);
     }
-    f64(p.minimum);
-    f64(p.maximum);
-    line(p.text);
+    out.f64(p.minimum);
+    out.f64(p.maximum);
+    out.line(p.text);
   }
 
   std::string fileName_;
   std::vector<std::string> searchDirs_;
   int line_ = 0;
   std::vector<std::string> reading_;  // the source and the files it is including, outermost first
-  std::vector<std::string> errors_;
+  ErrorList errors_;
   Project project_;
   double tempo_ = 0, beatsPerBar_ = 4, ticksPerWhole_ = 0;
   bool sawEnd_ = false;

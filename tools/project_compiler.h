@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
 
 // `searchDirs` are looked in for files the source names (then the naming file's own folder).
 CompileResult compileProjectSource(const std::string& source, const std::string& fileName,

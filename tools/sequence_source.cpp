@@ -1,11 +1,11 @@
 // The sequence source compiler.
 #include "tools/sequence_source.h"
 
+#include "model/sequence_format.h"
 #include "tools/byte_writer.h"
+#include "tools/source_lexer.h"
 
 namespace {
-
-constexpr int kMaxSteps = 32767;
 
 struct Step {
   int duration = 0, key = 0;
@@ -14,11 +14,11 @@ struct Step {
 }  // namespace
 
 CompileResult compileSequenceSource(const std::string& source, const std::string& fileName) {
-  SourceErrors errors(fileName);
+  ErrorList errors(fileName);
   std::vector<Step> steps;
   long total = 0;
   int lastLine = 1;
-  for (const SourceLine& line : splitSource(source)) {
+  for (const SourceLine& line : splitSource(source, errors)) {
     lastLine = line.number;
     const std::vector<std::string>& w = line.words;
     if (w[0] != "step") {
@@ -30,11 +30,11 @@ CompileResult compileSequenceSource(const std::string& source, const std::string
       continue;
     }
     Step step;
-    if (!errors.integer(line.number, w[1], 0, 32767, "a duration", step.duration) ||
-        !errors.i16(line.number, w[2], "a key", step.key))
+    WordReader read(errors, line.number);
+    if (!read.integer(w[1], 0, kSequenceMaxDuration, "a duration", step.duration) || !read.i16(w[2], "a key", step.key))
       continue;
-    if (steps.size() == kMaxSteps) {
-      errors.add(line.number, "a sequence holds at most 32767 steps");
+    if (steps.size() == kSequenceMaxSteps) {
+      errors.add(line.number, "a sequence holds at most " + std::to_string(kSequenceMaxSteps) + " steps");
       break;
     }
     steps.push_back(step);
@@ -44,10 +44,8 @@ CompileResult compileSequenceSource(const std::string& source, const std::string
     errors.add(lastLine, steps.empty() ? "no step: a sequence needs at least one"
                                        : "the steps last no time in all, so the sequence would never pose anything");
   CompileResult result;
-  if (!errors.empty()) {
-    result.errors = std::move(errors.list());
-    return result;
-  }
+  result.errors = errors.take();
+  if (!result.errors.empty()) return result;
   ByteWriter out;
   out.i16(int(steps.size()));
   for (const Step& step : steps) out.i16(step.duration), out.i16(step.key);

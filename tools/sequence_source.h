@@ -17,6 +17,6 @@
 
 #include <string>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
 
 CompileResult compileSequenceSource(const std::string& source, const std::string& fileName);

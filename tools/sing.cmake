@@ -1,3 +1,3 @@
 # sing: sings words with a phoneme table into a WAV file, to audition lyrics and phoneme designs.
-add_executable(sing ${CMAKE_CURRENT_LIST_DIR}/sing.cpp ${CMAKE_CURRENT_LIST_DIR}/phoneme_source.cpp)
-target_link_libraries(sing PRIVATE gde_pak_image gde_file_output)
+add_executable(sing ${CMAKE_CURRENT_LIST_DIR}/sing.cpp)
+target_link_libraries(sing PRIVATE gde_phoneme_source gde_pak_image gde_file_output)

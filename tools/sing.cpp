@@ -59,13 +59,11 @@ bool loadTable(const std::string& path, std::vector<unsigned char>& table) {
     table.assign(bytes.begin(), bytes.end());
     return true;
   }
-  try {
-    table = compilePhonemeSource(bytes, path);
-    return true;
-  } catch (const PhonemeSourceError& e) {
-    std::cerr << e.what() << "\n";
-    std::exit(1);
-  }
+  const CompileResult result = compilePhonemeSource(bytes, path);
+  for (const std::string& e : result.errors) std::cerr << e << "\n";
+  if (!result.errors.empty()) std::exit(1);
+  table = result.bytes;
+  return true;
 }
 }  // namespace
 

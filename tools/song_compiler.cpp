@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "music/note_queue.h"
-#include "synthesis/sound_limits.h"
+#include "music/song_format.h"
+#include "speech/speech_phrase.h"
+#include "tools/byte_writer.h"
+#include "tools/source_lexer.h"
 
 namespace {
 
-constexpr int kMaxTracks = 16;
 constexpr int kMaxPlayDepth = 16;
-constexpr std::size_t kMaxPhrases = 68;
 // The phoneme letters the speech tables know, in table order ("_" in sources stands for space).
 constexpr const char* kPhonemeLetters = "pbtdkgcjfvTDszSZhmnNrlwyIEaAVUieuoO&$%@ .,";
 
@@ -26,10 +26,7 @@ struct CompileError : std::runtime_error {
   CompileError(int l, const std::string& m) : std::runtime_error(m), line(l) {}
 };
 
-struct Line {
-  int number;
-  std::vector<std::string> tokens;
-};
+using Line = SourceLine;
 
 struct Word {
   std::string letters;
@@ -64,36 +61,12 @@ struct TrackDef {
 
 [[noreturn]] void fail(int line, const std::string& message) { throw CompileError(line, message); }
 
-std::vector<std::string> tokenize(const std::string& text, int lineNumber) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '#') break;
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-      continue;
-    }
-    if (c == '"') {
-      const std::size_t close = text.find('"', i + 1);
-      if (close == std::string::npos) fail(lineNumber, "unterminated quoted text");
-      tokens.push_back(text.substr(i, close - i + 1));
-      i = close + 1;
-      continue;
-    }
-    // "#" starts a comment only at the start of a token: inside one it is a sharp (G#3).
-    std::size_t j = i;
-    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-    tokens.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return tokens;
-}
+// "#" starts a comment only at the start of a word: inside one it is a sharp (G#3).
+constexpr SourceSyntax kSongSyntax{false, false, "unterminated quoted text"};
 
 double number(const std::string& token, int line) {
-  char* end = nullptr;
-  const double v = std::strtod(token.c_str(), &end);
-  if (token.empty() || *end || !std::isfinite(v)) fail(line, "\"" + token + "\" is not a number");
+  double v = 0;
+  if (!parseDouble(token, v) || !std::isfinite(v)) fail(line, "\"" + token + "\" is not a number");
   return v;
 }
 
@@ -117,9 +90,8 @@ int drumNote(const std::string& name) {
 int parseNoteName(const std::string& token) {
   if (token.empty()) return -1;
   if (std::isdigit(static_cast<unsigned char>(token[0]))) {
-    char* end = nullptr;
-    const long v = std::strtol(token.c_str(), &end, 10);
-    return *end || v > 127 ? -1 : int(v);
+    long v = 0;
+    return !parseInteger(token, v) || v > 127 ? -1 : int(v);
   }
   if (const int drum = drumNote(token); drum >= 0) return drum;
   static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -130,9 +102,8 @@ int parseNoteName(const std::string& token) {
   if (token[i] == '#') semitone++, i++;
   else if (token[i] == 'b') semitone--, i++;
   if (i >= token.size()) return -1;
-  char* end = nullptr;
-  const long octave = std::strtol(token.c_str() + i, &end, 10);
-  if (*end || octave < -1 || octave > 9) return -1;
+  long octave = 0;
+  if (!parseInteger(std::string_view(token).substr(i), octave) || octave < -1 || octave > 9) return -1;
   const int note = int(octave + 1) * 12 + semitone;
   return note < 0 || note > 127 ? -1 : note;
 }
@@ -145,57 +116,54 @@ int note(const std::string& token, int line) {
 
 float noteHz(int n) { return float(440.0 * std::pow(2.0, (n - 69) / 12.0)); }
 
-class Bytes {
- public:
-  explicit Bytes(std::vector<unsigned char>& out) : out_(out) {}
-  void u8(int v) { out_.push_back(static_cast<unsigned char>(v)); }
-  void u16(unsigned v) {
-    u8(int(v & 0xFF));
-    u8(int(v >> 8 & 0xFF));
-  }
-  void f32(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) u8(int(bits >> (8 * i) & 0xFF));
-  }
-
- private:
-  std::vector<unsigned char>& out_;
-};
-
 class SongCompiler {
  public:
-  SongCompiler(const std::string& source, std::string fileName) : fileName_(std::move(fileName)), source_(source) {}
+  SongCompiler(const std::string& source, const std::string& fileName)
+      : errors_(fileName), lines_(splitSource(source, errors_, kSongSyntax)) {}
 
   SongCompileResult run() {
+    parse();
     SongCompileResult result;
-    try {
-      readLines();
-      parse();
+    if (errors_.empty()) {
       result.bytes = encode();
       result.timings = timings_;
-    } catch (const CompileError& e) {
-      result.errors.push_back(fileName_ + ":" + std::to_string(e.line) + ": " + e.what());
     }
+    result.errors = errors_.take();
     return result;
   }
 
  private:
-  // Splits the source into lines of tokens; a bad line is reported like any other error.
-  void readLines() {
-    std::istringstream in(source_);
-    std::string text;
-    for (int n = 1; std::getline(in, text); ++n) {
-      auto tokens = tokenize(text, n);
-      if (!tokens.empty()) lines_.push_back({n, std::move(tokens)});
+  // Runs one step of the compile; an error it throws is kept and the compile goes on.
+  template <typename Step>
+  bool attempt(Step step) {
+    try {
+      step();
+      return true;
+    } catch (const CompileError& e) {
+      errors_.add(e.line, e.what());
+      return false;
     }
+  }
+
+  // Whether the statement of line l is followed by a body up to "end".
+  static bool opensBlock(const Line& l) {
+    const std::string& key = l.words[0];
+    return key == "pattern" || key == "track" ||
+           (key == "instrument" && l.words.size() >= 3 && (l.words[2] == "synth" || l.words[2] == "speech"));
+  }
+
+  // After a statement failed at its first line: past its body, so the body is not read as
+  // statements of its own.
+  void skipBlock(std::size_t& i) {
+    if (!opensBlock(lines_[i])) return;
+    while (i + 1 < lines_.size() && lines_[i].words[0] != "end") ++i;
   }
 
   // Reads the lines of a block up to its "end" line.
   std::vector<Line> block(std::size_t& i, int openLine) {
     std::vector<Line> body;
     for (++i; i < lines_.size(); ++i) {
-      if (lines_[i].tokens[0] == "end") return body;
+      if (lines_[i].words[0] == "end") return body;
       body.push_back(lines_[i]);
     }
     fail(openLine, "block has no \"end\"");
@@ -203,27 +171,35 @@ class SongCompiler {
 
   void parse() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const Line& l = lines_[i];
-      const std::string& key = l.tokens[0];
-      if ((key == "tempo" || key == "ticks") && !tracks_.empty())
-        fail(l.number, "tempo and ticks come before the tracks");
-      if (key == "tempo" && l.tokens.size() == 2) {
-        tempo_ = integer(l.tokens[1], l.number, 1, 255, "tempo");
-      } else if (key == "ticks" && l.tokens.size() == 2) {
-        ticks_ = integer(l.tokens[1], l.number, 1, 255, "ticks per whole note");
-      } else if (key == "instrument" && l.tokens.size() >= 3) {
-        parseInstrument(i);
-      } else if (key == "pattern" && l.tokens.size() == 2) {
-        const int open = l.number;
-        patterns_[l.tokens[1]] = block(i, open);
-      } else if (key == "track" && l.tokens.size() >= 2) {
-        parseTrack(i);
-      } else {
-        fail(l.number, "unknown or incomplete statement \"" + key + "\"");
-      }
+      const std::size_t first = i;
+      if (!attempt([&] { statement(i); }) && i == first) skipBlock(i);
     }
-    if (tracks_.empty()) fail(lines_.empty() ? 1 : lines_.back().number, "the song has no track");
-    checkNoteQueue();
+    if (!errors_.empty()) return;
+    attempt([&] {
+      if (tracks_.empty()) fail(lines_.empty() ? 1 : lines_.back().number, "the song has no track");
+      checkNoteQueue();
+    });
+  }
+
+  void statement(std::size_t& i) {
+    const Line& l = lines_[i];
+    const std::string& key = l.words[0];
+    if ((key == "tempo" || key == "ticks") && !tracks_.empty())
+      fail(l.number, "tempo and ticks come before the tracks");
+    if (key == "tempo" && l.words.size() == 2) {
+      tempo_ = integer(l.words[1], l.number, 1, 255, "tempo");
+    } else if (key == "ticks" && l.words.size() == 2) {
+      ticks_ = integer(l.words[1], l.number, 1, 255, "ticks per whole note");
+    } else if (key == "instrument" && l.words.size() >= 3) {
+      parseInstrument(i);
+    } else if (key == "pattern" && l.words.size() == 2) {
+      const int open = l.number;
+      patterns_[l.words[1]] = block(i, open);
+    } else if (key == "track" && l.words.size() >= 2) {
+      parseTrack(i);
+    } else {
+      fail(l.number, "unknown or incomplete statement \"" + key + "\"");
+    }
   }
 
   // Every start and stop of a sampled note in one tick waits in the player's note queue, which
@@ -231,7 +207,7 @@ class SongCompiler {
   void checkNoteQueue() {
     std::map<std::uint32_t, int> requests;
     for (const TrackDef& t : tracks_) {
-      if (instruments_.at(t.instrument).block[0] == 2) continue;  // General MIDI: no queue
+      if (instruments_.at(t.instrument).block[0] == int(InstrumentKind::kGeneralMidi)) continue;  // no queue
       for (const Event& e : t.events) {
         for (std::uint32_t tick : {e.start, e.start + e.duration}) {
           if (++requests[tick] < kNoteQueueSize) continue;
@@ -245,41 +221,42 @@ class SongCompiler {
 
   void parseInstrument(std::size_t& i) {
     const Line l = lines_[i];
-    const std::string& name = l.tokens[1];
-    const std::string& kind = l.tokens[2];
+    const std::string& name = l.words[1];
+    const std::string& kind = l.words[2];
     if (instruments_.count(name)) fail(l.number, "instrument \"" + name + "\" defined twice");
     InstrumentDef def;
-    Bytes out(def.block);
+    ByteWriter out;
     if (kind == "gm") {
-      if (l.tokens.size() != 4) fail(l.number, "expected: instrument NAME gm PROGRAM");
-      out.u8(2);
-      out.u8(integer(l.tokens[3], l.number, 0, 127, "General MIDI program"));
+      if (l.words.size() != 4) fail(l.number, "expected: instrument NAME gm PROGRAM");
+      out.u8(int(InstrumentKind::kGeneralMidi));
+      out.u8(integer(l.words[3], l.number, 0, 127, "General MIDI program"));
     } else if (kind == "synth") {
-      out.u8(0);
+      out.u8(int(InstrumentKind::kSynthesized));
       bool created[2] = {false, false};
-      for (const Line& m : block(i, l.number)) module(m, out, created);
-      out.u8(255);
+      for (const Line& m : block(i, l.number)) attempt([&] { module(m, out, created); });
+      out.u8(kModuleChainEnd);
     } else if (kind == "speech") {
       def.isSpeech = true;
       const std::vector<Line> body = block(i, l.number);
-      out.u8(1);
-      // Note 60 sings the first phrase, 61 the second, ... and notes end at 127.
-      if (body.size() > kMaxPhrases)
-        fail(l.number, "a speech instrument holds at most " + std::to_string(kMaxPhrases) +
-                           " phrases (notes 60 to 127)");
+      out.u8(int(InstrumentKind::kSpeech));
+      // The first phrase is sung on kFirstPhraseNote, the second a note higher, ... up to 127.
+      if (body.size() > std::size_t(kMaxPhrases))
+        fail(l.number, "a speech instrument holds at most " + std::to_string(kMaxPhrases) + " phrases (notes " +
+                           std::to_string(kFirstPhraseNote) + " to 127)");
       out.u8(int(body.size()));
-      for (const Line& p : body) phrase(p, def, out);
+      for (const Line& p : body) attempt([&] { phrase(p, def, out); });
     } else {
       fail(l.number, "instrument kind \"" + kind + "\" is not gm, synth or speech");
     }
+    def.block = std::move(out.bytes);
     instruments_[name] = std::move(def);
   }
 
   int buffer(const Line& l, std::size_t at) {
-    if (at >= l.tokens.size()) fail(l.number, "missing buffer A or B");
-    if (l.tokens[at] == "A") return 0;
-    if (l.tokens[at] == "B") return 1;
-    fail(l.number, "\"" + l.tokens[at] + "\" is not buffer A or B");
+    if (at >= l.words.size()) fail(l.number, "missing buffer A or B");
+    if (l.words[at] == "A") return 0;
+    if (l.words[at] == "B") return 1;
+    fail(l.number, "\"" + l.words[at] + "\" is not buffer A or B");
   }
 
   struct EnvelopeRange {
@@ -288,16 +265,16 @@ class SongCompiler {
   };
 
   // Writes an envelope starting at token `at`; returns the token after it.
-  std::size_t envelope(const Line& l, std::size_t at, Bytes& out, const EnvelopeRange& range) {
-    if (at >= l.tokens.size()) fail(l.number, "missing envelope");
+  std::size_t envelope(const Line& l, std::size_t at, ByteWriter& out, const EnvelopeRange& range) {
+    if (at >= l.words.size()) fail(l.number, "missing envelope");
     std::vector<double> levels;
     std::size_t next = at + 1;
-    if (l.tokens[at] == "env") {
-      if (at + 9 > l.tokens.size()) fail(l.number, "env needs t1 l1 t2 l2 t3 l3 t4 l4");
-      out.u8(1);
+    if (l.words[at] == "env") {
+      if (at + 9 > l.words.size()) fail(l.number, "env needs t1 l1 t2 l2 t3 l3 t4 l4");
+      out.u8(kEnvelopeSegments);
       double total = 0;
       for (std::size_t k = 0; k < 8; ++k) {
-        const double v = number(l.tokens[at + 1 + k], l.number);
+        const double v = number(l.words[at + 1 + k], l.number);
         out.f32(float(v));
         if (k % 2) levels.push_back(v);
         else if (v < 0) fail(l.number, "envelope times must not be negative");
@@ -306,10 +283,10 @@ class SongCompiler {
       if (total <= 0) fail(l.number, "envelope times add up to 0");
       next = at + 9;
     } else {
-      const int n = parseNoteName(l.tokens[at]);
-      const bool isName = n >= 0 && !std::isdigit(static_cast<unsigned char>(l.tokens[at][0]));
-      const double v = isName ? noteHz(n) : number(l.tokens[at], l.number);
-      out.u8(0);
+      const int n = parseNoteName(l.words[at]);
+      const bool isName = n >= 0 && !std::isdigit(static_cast<unsigned char>(l.words[at][0]));
+      const double v = isName ? noteHz(n) : number(l.words[at], l.number);
+      out.u8(kEnvelopeConstant);
       out.f32(float(v));
       levels.push_back(v);
     }
@@ -320,48 +297,49 @@ class SongCompiler {
   }
 
   void expectEnd(const Line& l, std::size_t at) {
-    if (at != l.tokens.size()) fail(l.number, "unexpected \"" + l.tokens[at] + "\"");
+    if (at != l.words.size()) fail(l.number, "unexpected \"" + l.words[at] + "\"");
   }
 
   // `created` tracks which buffers an oscillator has made: the player reads a duration only
   // for a buffer that does not exist yet.
-  void module(const Line& l, Bytes& out, bool (&created)[2]) {
-    static const std::map<std::string, int> oscillators = {
-        {"sine", 0}, {"square", 2}, {"noise", 4}, {"saw", 6}};
-    static const std::map<std::string, int> combiners = {{"mix", 150}, {"ring", 151}, {"diff", 152}};
+  void module(const Line& l, ByteWriter& out, bool (&created)[2]) {
+    static const std::map<std::string, Waveform> oscillators = {
+        {"sine", Waveform::kSine}, {"square", Waveform::kSquare}, {"noise", Waveform::kNoise}, {"saw", Waveform::kSawtooth}};
+    static const std::map<std::string, Combiner> combiners = {
+        {"mix", Combiner::kMix}, {"ring", Combiner::kRingModulation}, {"diff", Combiner::kDifference}};
     const EnvelopeRange any{-1e30, 1e30, "value"};
-    const std::string& op = l.tokens[0];
+    const std::string& op = l.words[0];
     if (const auto c = combiners.find(op); c != combiners.end()) {
-      out.u8(c->second);
+      out.u8(kModuleCombiners + int(c->second));
       expectEnd(l, 1);
     } else if (const auto o = oscillators.find(op); o != oscillators.end()) {
       const int target = buffer(l, 1);
-      out.u8(o->second + target);
+      out.u8(moduleCode(kModuleOscillators, int(o->second), target));
       const std::size_t at = envelope(l, 2, out, {0, 1e9, "frequency"});
-      if (at + 1 != l.tokens.size()) fail(l.number, "expected: " + op + " A|B ENV DURATION");
-      const bool keep = l.tokens[at] == "-";
+      if (at + 1 != l.words.size()) fail(l.number, "expected: " + op + " A|B ENV DURATION");
+      const bool keep = l.words[at] == "-";
       if (keep && !created[target])
         fail(l.number,
              std::string("buffer ") + "AB"[target] + " does not exist yet: give its duration");
       created[target] = true;
-      const double seconds = keep ? -1.0 : number(l.tokens[at], l.number);
+      const double seconds = keep ? -1.0 : number(l.words[at], l.number);
       if (!keep && (seconds <= 0 || seconds > kMaxOscillatorSeconds))
         fail(l.number, "duration must be above 0 and at most " +
                            std::to_string(int(kMaxOscillatorSeconds)) + " seconds");
       out.f32(float(seconds));
     } else if (op == "normalise" || op == "normalize") {
-      out.u8(100 + buffer(l, 1));
+      out.u8(moduleCode(kModuleAmplitude, kAmplitudeNormalise, buffer(l, 1)));
       expectEnd(l, 2);
     } else if (op == "amp") {
-      out.u8(102 + buffer(l, 1));
+      out.u8(moduleCode(kModuleAmplitude, kAmplitudeEnvelope, buffer(l, 1)));
       expectEnd(l, envelope(l, 2, out, any));
     } else if (op == "lowpass") {
-      out.u8(50 + buffer(l, 1));
+      out.u8(moduleCode(kModuleFilters, kFilterLowPass, buffer(l, 1)));
       const std::size_t at = envelope(l, 2, out, {0, 11025.0001, "cutoff"});
       // Below 1 the poles leave the unit circle at low cutoffs.
       expectEnd(l, envelope(l, at, out, {1, 1e9, "resonance"}));
     } else if (op == "bandpass") {
-      out.u8(52 + buffer(l, 1));
+      out.u8(moduleCode(kModuleFilters, kFilterBandPass, buffer(l, 1)));
       const std::size_t at = envelope(l, 2, out, {0, 1e9, "centre"});
       expectEnd(l, envelope(l, at, out, {0, 1, "pole radius"}));
     } else {
@@ -369,16 +347,16 @@ class SongCompiler {
     }
   }
 
-  void phrase(const Line& l, InstrumentDef& def, Bytes& out) {
-    if (l.tokens.size() < 4 || l.tokens[0] != "phrase" || l.tokens[2].front() != '"')
+  void phrase(const Line& l, InstrumentDef& def, ByteWriter& out) {
+    if (l.words.size() < 4 || l.words[0] != "phrase" || l.words[2].front() != '"')
       fail(l.number, "expected: phrase NAME \"Lyric line\" WORD:NOTE:LENGTH ...");
     Phrase p;
-    p.lyric = l.tokens[2].substr(1, l.tokens[2].size() - 2);
+    p.lyric = l.words[2].substr(1, l.words[2].size() - 2);
     p.index = int(def.phrases.size());
-    if (l.tokens.size() - 3 > 255) fail(l.number, "a phrase holds at most 255 words");
-    out.u8(int(l.tokens.size() - 3));
-    for (std::size_t k = 3; k < l.tokens.size(); ++k) {
-      const std::string& t = l.tokens[k];
+    if (l.words.size() - 3 > 255) fail(l.number, "a phrase holds at most 255 words");
+    out.u8(int(l.words.size() - 3));
+    for (std::size_t k = 3; k < l.words.size(); ++k) {
+      const std::string& t = l.words[k];
       const std::size_t c1 = t.find(':'), c2 = t.rfind(':');
       if (c1 == std::string::npos || c1 == c2) fail(l.number, "word \"" + t + "\" is not WORD:NOTE:LENGTH");
       const bool joined = t[0] == '+';
@@ -387,8 +365,8 @@ class SongCompiler {
              note(t.substr(c1 + 1, c2 - c1 - 1), l.number),
              integer(t.substr(c2 + 1), l.number, 1, 255, "word length"), joined};
       std::replace(w.letters.begin(), w.letters.end(), '_', ' ');
-      if (w.letters.empty() || w.letters.size() > 127)
-        fail(l.number, "a word has 1 to 127 phoneme letters");
+      if (w.letters.empty() || w.letters.size() > std::size_t(kMaxWordLetters))
+        fail(l.number, "a word has 1 to " + std::to_string(kMaxWordLetters) + " phoneme letters");
       for (char ch : w.letters)
         if (!std::strchr(kPhonemeLetters, ch) || ch == 0)
           fail(l.number, std::string("phoneme letter '") + ch + "' unknown");
@@ -398,8 +376,8 @@ class SongCompiler {
       out.u8(w.length);
       p.words.push_back(w);
     }
-    if (def.phrases.count(l.tokens[1])) fail(l.number, "phrase \"" + l.tokens[1] + "\" defined twice");
-    def.phrases[l.tokens[1]] = std::move(p);
+    if (def.phrases.count(l.words[1])) fail(l.number, "phrase \"" + l.words[1] + "\" defined twice");
+    def.phrases[l.words[1]] = std::move(p);
   }
 
   // Ticks of a length token: 4 = quarter, 8. = dotted eighth, t6 = six ticks.
@@ -457,23 +435,22 @@ class SongCompiler {
     const std::uint32_t sounding = slash == std::string::npos
                                        ? std::uint32_t(std::ceil(seconds / period - 1e-9))
                                        : ticks;
-    addNote(c, 60 + p.index, std::min<std::uint32_t>(sounding, 255), line);
+    addNote(c, kFirstPhraseNote + p.index, std::min<std::uint32_t>(sounding, 255), line);
     c.position += ticks;
   }
 
   void items(const std::vector<Line>& body, Cursor& c, int transpose, int depth) {
     if (depth > kMaxPlayDepth) fail(body.empty() ? 0 : body[0].number, "patterns nest too deep");
-    for (const Line& l : body) {
-      for (std::size_t k = 0; k < l.tokens.size(); ++k) k = item(l, k, c, transpose, depth);
-    }
+    for (const Line& l : body)
+      for (std::size_t k = 0; k < l.words.size(); ++k) k = item(l, k, c, transpose, depth);
   }
 
   // Handles the item at token k; returns the index of its last token.
   std::size_t item(const Line& l, std::size_t k, Cursor& c, int transpose, int depth) {
-    const std::string& t = l.tokens[k];
+    const std::string& t = l.words[k];
     const auto argument = [&](std::size_t at) -> const std::string& {
-      if (at >= l.tokens.size()) fail(l.number, "\"" + t + "\" needs a value");
-      return l.tokens[at];
+      if (at >= l.words.size()) fail(l.number, "\"" + t + "\" needs a value");
+      return l.words[at];
     };
     if (t == "bar") {
       c.position = std::uint32_t(integer(argument(k + 1), l.number, 1, 65535, "bar") - 1) * std::uint32_t(ticks_);
@@ -525,13 +502,13 @@ class SongCompiler {
   }
 
   std::size_t play(const Line& l, std::size_t k, Cursor& c, int transpose, int depth) {
-    if (k + 1 >= l.tokens.size()) fail(l.number, "play needs a pattern name");
-    const auto it = patterns_.find(l.tokens[k + 1]);
-    if (it == patterns_.end()) fail(l.number, "no pattern \"" + l.tokens[k + 1] + "\"");
+    if (k + 1 >= l.words.size()) fail(l.number, "play needs a pattern name");
+    const auto it = patterns_.find(l.words[k + 1]);
+    if (it == patterns_.end()) fail(l.number, "no pattern \"" + l.words[k + 1] + "\"");
     int times = 1, shift = 0;
     std::size_t last = k + 1;
-    for (std::size_t a = k + 2; a < l.tokens.size(); ++a) {
-      const std::string& t = l.tokens[a];
+    for (std::size_t a = k + 2; a < l.words.size(); ++a) {
+      const std::string& t = l.words[a];
       if (t[0] == 'x') times = integer(t.substr(1), l.number, 1, 1000, "repeat count");
       else if (t[0] == '+' || t[0] == '-') shift = integer(t, l.number, -127, 127, "transposition");
       else break;
@@ -545,14 +522,14 @@ class SongCompiler {
     const Line l = lines_[i];
     TrackDef track;
     track.line = l.number;
-    for (std::size_t k = 2; k + 1 < l.tokens.size(); k += 2) {
-      const std::string& key = l.tokens[k];
-      if (key == "slot") track.slot = integer(l.tokens[k + 1], l.number, 0, 15, "slot");
-      else if (key == "volume") track.volume = integer(l.tokens[k + 1], l.number, 0, 127, "volume");
-      else if (key == "instrument") track.instrument = l.tokens[k + 1];
+    for (std::size_t k = 2; k + 1 < l.words.size(); k += 2) {
+      const std::string& key = l.words[k];
+      if (key == "slot") track.slot = integer(l.words[k + 1], l.number, 0, kInstrumentSlots - 1, "slot");
+      else if (key == "volume") track.volume = integer(l.words[k + 1], l.number, 0, 127, "volume");
+      else if (key == "instrument") track.instrument = l.words[k + 1];
       else fail(l.number, "unknown track setting \"" + key + "\"");
     }
-    if (track.slot < 0 || track.instrument.empty() || l.tokens.size() % 2)
+    if (track.slot < 0 || track.instrument.empty() || l.words.size() % 2)
       fail(l.number, "expected: track NAME slot S [volume V] instrument INSTRUMENT");
     const auto it = instruments_.find(track.instrument);
     if (it == instruments_.end()) fail(l.number, "no instrument \"" + track.instrument + "\"");
@@ -562,9 +539,9 @@ class SongCompiler {
       if (other.slot == track.slot && other.instrument != track.instrument)
         fail(l.number, "slot " + std::to_string(track.slot) + " already plays instrument \"" +
                            other.instrument + "\"; a slot holds one instrument");
-    if (tracks_.size() == kMaxTracks) fail(l.number, "a song has at most 16 tracks");
+    if (tracks_.size() == kMaxTracks) fail(l.number, "a song has at most " + std::to_string(kMaxTracks) + " tracks");
     Cursor cursor{&track, &it->second};
-    items(block(i, l.number), cursor, 0, 0);
+    for (const Line& line : block(i, l.number)) attempt([&] { items({line}, cursor, 0, 0); });
     if (track.events.size() > 65535) fail(l.number, "a track holds at most 65535 notes");
     std::stable_sort(track.events.begin(), track.events.end(),
                      [](const Event& a, const Event& b) { return a.start < b.start; });
@@ -572,32 +549,29 @@ class SongCompiler {
   }
 
   std::vector<unsigned char> encode() {
-    std::vector<unsigned char> bytes;
-    Bytes out(bytes);
+    ByteWriter out;
     out.u8(tempo_);
     out.u8(ticks_);
     out.u8(int(tracks_.size()));
     for (const TrackDef& t : tracks_) out.u8(t.volume);
     for (const TrackDef& t : tracks_) {
       out.u8(t.slot);
-      out.u16(unsigned(t.events.size()));
+      out.u16(int(t.events.size()));
       std::uint32_t prev = 0;
       for (const Event& e : t.events) out.u8(int((e.note - prev) & 0xFF)), prev = e.note;
       prev = 0;
-      for (const Event& e : t.events) out.u16((e.start - prev) & 0xFFFF), prev = e.start;
+      for (const Event& e : t.events) out.u16(int((e.start - prev) & 0xFFFF)), prev = e.start;
       prev = 0;
       for (const Event& e : t.events) out.u8(int((e.duration - prev) & 0xFF)), prev = e.duration;
-      const std::vector<unsigned char>& block = instruments_.at(t.instrument).block;
-      bytes.insert(bytes.end(), block.begin(), block.end());
+      out.append(instruments_.at(t.instrument).block);
     }
     std::stable_sort(timings_.begin(), timings_.end(),
                      [](const PhraseTiming& a, const PhraseTiming& b) { return a.start < b.start; });
-    return bytes;
+    return std::move(out.bytes);
   }
 
-  std::string fileName_;
-  const std::string& source_;
-  std::vector<Line> lines_;
+  ErrorList errors_;
+  std::vector<Line> lines_;  // after errors_, which reading them may add to
   int tempo_ = 120;
   int ticks_ = 32;
   std::map<std::string, InstrumentDef> instruments_;

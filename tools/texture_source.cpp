@@ -1,30 +1,16 @@
 // The texture source compiler.
 #include "tools/texture_source.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "textures/texture_manager.h"
 #include "textures/texture_operations.h"
 #include "textures/texture_program.h"
+#include "tools/source_lexer.h"
 
 namespace {
 
-constexpr int kCheckSize = 256;  // the size the engine generates every texture at
-
-std::string stripComment(const std::string& line) {
-  std::size_t cut = line.find('#');
-  const std::size_t slashes = line.find("//");
-  if (slashes < cut) cut = slashes;
-  return cut == std::string::npos ? line : line.substr(0, cut);
-}
-
-bool parseNumber(const std::string& text, float& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(text.c_str(), &end);
-  return end && *end == '\0';
-}
+constexpr int kCheckSize = TextureManager::kTextureSize;  // the size every texture is generated at
 
 std::string paramList(const TextureOperation& op) {
   std::string list;
@@ -34,59 +20,59 @@ std::string paramList(const TextureOperation& op) {
 
 class Compiler {
  public:
-  explicit Compiler(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit Compiler(ErrorList& errors) : errors_(errors) {}
 
-  void line(int number, const std::string& text) {
-    line_ = number;
-    std::istringstream words(stripComment(text));
-    std::string head;
-    if (!(words >> head)) return;
-    if (head == "page") return pageStatement(words);
-    operation(head, words);
+  void line(const SourceLine& line) {
+    line_ = line.number;
+    const std::vector<std::string>& w = line.words;
+    if (w[0] == "page") return pageStatement(w);
+    operation(w);
   }
 
   CompileResult finish() {
-    if (result_.errors.empty()) result_.bytes = writeTextureProgram(program_);
-    return std::move(result_);
+    CompileResult result;
+    if (errors_.empty()) result.bytes = writeTextureProgram(program_);
+    result.errors = errors_.take();
+    return result;
   }
 
  private:
-  void error(const std::string& message) {
-    result_.errors.push_back(fileName_ + ":" + std::to_string(line_) + ": " + message);
-  }
+  void error(const std::string& message) { errors_.add(line_, message); }
 
-  void pageStatement(std::istringstream& words) {
-    std::string number, extra;
+  void pageStatement(const std::vector<std::string>& w) {
     float value = 0;
     // the range is checked before the conversion, which is undefined for NaN and huge values
-    if (!(words >> number) || !parseNumber(number, value) || !(value >= 0) ||
-        value >= kTexturePages || value != int(value))
-      return error("page needs a number from 0 to 4");
-    if (words >> extra) return error("unexpected '" + extra + "' after the page number");
+    if (w.size() < 2 || !parseFloat(w[1], value) || !(value >= 0) || value >= kTexturePages || value != int(value))
+      return error("page needs a number from 0 to " + std::to_string(kTexturePages - 1));
+    if (w.size() > 2) return error("unexpected '" + w[2] + "' after the page number");
+    const std::string& number = w[1];
     page_ = int(value);
     if (seen_[page_]) error("page " + number + " is given twice");
     seen_[page_] = true;
   }
 
-  void operation(const std::string& name, std::istringstream& words) {
+  void operation(const std::vector<std::string>& w) {
+    const std::string& name = w[0];
     const TextureOperation* op = findTextureOperationByName(name);
     if (!op) return error("unknown operation '" + name + "'");
     if (page_ < 0) return error("operation '" + name + "' before the first page statement");
     TexturePage& page = program_[page_];
-    if (page.count >= kTexturePageOps) return error("page " + std::to_string(page_) + " holds more than 100 operations");
+    if (page.count >= kTexturePageOps)
+      return error("page " + std::to_string(page_) + " holds more than " + std::to_string(kTexturePageOps) +
+                   " operations");
 
     float params[kTextureOpParams] = {};
     bool given[kTextureOpParams] = {};
     for (int i = 0; i < textureParamCount(*op); ++i) params[i] = op->params[i].defaultValue;
-    std::string word;
-    while (words >> word) {
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const std::string& word = w[i];
       const std::size_t eq = word.find('=');
       if (eq == std::string::npos) return error("expected name=value, found '" + word + "'");
       const std::string key = word.substr(0, eq);
       const int index = textureParamIndex(*op, key);
       if (index < 0) return error(name + " has no parameter '" + key + "' (it has " + paramList(*op) + ")");
       if (given[index]) return error("parameter '" + key + "' is given twice");
-      if (!parseNumber(word.substr(eq + 1), params[index]))
+      if (!parseFloat(word.substr(eq + 1), params[index]))
         return error("'" + word.substr(eq + 1) + "' is not a number");
       given[index] = true;
     }
@@ -98,21 +84,19 @@ class Compiler {
     ++page.count;
   }
 
-  std::string fileName_;
+  ErrorList& errors_;
   int line_ = 0;
   int page_ = -1;
   bool seen_[kTexturePages] = {};
   TextureProgram program_{};
-  CompileResult result_;
 };
 
 }  // namespace
 
 CompileResult compileTextureSource(const std::string& source, const std::string& fileName) {
-  Compiler compiler(fileName);
-  std::istringstream lines(source);
-  std::string text;
-  for (int number = 1; std::getline(lines, text); ++number) compiler.line(number, text);
+  ErrorList errors(fileName);
+  Compiler compiler(errors);
+  for (const SourceLine& line : splitSource(source, errors)) compiler.line(line);
   return compiler.finish();
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/text_source.h"
+#include "tools/error_list.h"
 
 CompileResult compileTextureSource(const std::string& source, const std::string& fileName);
 

@@ -46,12 +46,10 @@ std::vector<unsigned char> loadTable(const std::string& path) {
   }
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   if (path.size() < 4 || path.compare(path.size() - 4, 4, ".txt")) return {bytes.begin(), bytes.end()};
-  try {
-    return compilePhonemeSource(bytes, path);
-  } catch (const PhonemeSourceError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    std::exit(1);
-  }
+  const CompileResult result = compilePhonemeSource(bytes, path);
+  for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!result.errors.empty()) std::exit(1);
+  return result.bytes;
 }
 
 // Two seconds of the vowel alone on `note`.

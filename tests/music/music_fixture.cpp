@@ -39,7 +39,7 @@ const std::vector<unsigned char>& starterSongBytes() {
 
 void openTestArchive(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& extra) {
   static const std::vector<unsigned char> table =
-      compilePhonemeSource(readSource("data/data/speak.dat.txt"), "speak.dat.txt");
+      compilePhonemeSource(readSource("data/data/speak.dat.txt"), "speak.dat.txt").bytes;
   std::vector<std::pair<std::string, std::vector<unsigned char>>> entries = extra;
   entries.push_back({"data\\speak.dat", table});
   std::vector<unsigned char> image(2 + kPakDirectoryRowSize * entries.size());

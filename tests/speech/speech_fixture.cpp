@@ -12,7 +12,7 @@ const std::vector<unsigned char>& starterTableBytes() {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
-    return compilePhonemeSource(text.str(), path);
+    return compilePhonemeSource(text.str(), path).bytes;
   }();
   return bytes;
 }

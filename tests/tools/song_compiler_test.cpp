@@ -4,7 +4,7 @@
 
 #include "music/player.h"
 #include "music/track.h"
-#include "music_fixture.h"
+#include "tests/music/music_fixture.h"
 #include "speech/speech.h"
 #include "tools/song_compiler.h"
 
