@@ -3,3 +3,4 @@
 add_library(gde_compiler_common STATIC ${CMAKE_CURRENT_LIST_DIR}/source_lexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler_main.cpp)
 target_include_directories(gde_compiler_common PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(gde_compiler_common PUBLIC gde_file_output)

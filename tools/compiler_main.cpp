@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 
+#include "output/output_file.h"
+
 namespace {
 
 enum class Parse { kRun, kHelp, kUsageError };
@@ -34,30 +36,31 @@ Parse parseArguments(int argc, char** argv, const CompilerProgram& program, Comm
   return line.source.empty() || line.output.empty() ? Parse::kUsageError : Parse::kRun;
 }
 
-bool writeFile(const OutputFile& file) {
-  std::ofstream out(file.path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.close();
   return bool(out);
 }
 
+// Writes every file under a temporary name first and names them only when all are complete, so
+// a failed run leaves the files that were there before as they were and nothing half-written.
 bool writeAll(const std::vector<OutputFile>& files) {
+  std::vector<PendingOutput> pending;
   for (const OutputFile& file : files) {
-    if (writeFile(file)) continue;
+    pending.emplace_back(file.path);
+    if (writeBytes(pending.back().writePath(), file.bytes)) continue;
     std::cerr << file.path << ":0: cannot write\n";
+    for (const PendingOutput& p : pending) p.discard();
+    return false;
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i].publish().empty()) continue;
+    std::cerr << pending[i].path() << ":0: cannot write\n";
+    for (std::size_t j = i; j < pending.size(); ++j) pending[j].discard();
     return false;
   }
   return true;
-}
-
-// The files a failed run must not leave behind: OUTPUT and the further outputs.
-void removeOutputs(const CompilerProgram& program, const CommandLine& line) {
-  std::remove(line.output.c_str());
-  for (const std::string& option : program.outputOptions) {
-    const auto given = line.options.find(option);
-    if (given == line.options.end()) continue;
-    for (const std::string& path : given->second) std::remove(path.c_str());
-  }
 }
 
 }  // namespace
@@ -96,15 +99,12 @@ int runCompiler(int argc, char** argv, const CompilerProgram& program) {
   std::ifstream in(line.source, std::ios::binary);
   if (!in) {
     std::cerr << line.source << ":0: cannot open\n";
-    removeOutputs(program, line);
     return 1;
   }
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   const CompilerRun run = program.compile(text, line);
   for (const std::string& e : run.errors) std::cerr << e << "\n";
-  if (run.errors.empty() && writeAll(run.files)) return 0;
-  removeOutputs(program, line);
-  return 1;
+  return run.errors.empty() && writeAll(run.files) ? 0 : 1;
 }
 
 int runCompiler(int argc, char** argv, const char* name, const char* description, SourceCompiler compile) {

@@ -1,7 +1,7 @@
 // The command line and the runner shared by the compilers: PROGRAM SOURCE -o OUTPUT [OPTIONS],
 // --help, usage errors with exit code 2, compile errors as FILE:LINE: message with exit code 1.
-// A run that fails leaves none of its output files behind (an old one from an earlier run is
-// removed too, so a build never takes it for the new one).
+// The outputs appear only when every one of them is complete: a run that fails leaves the files
+// that were there before unchanged and removes nothing it did not create.
 #pragma once
 
 #include <functional>

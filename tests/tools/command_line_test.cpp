@@ -4,6 +4,8 @@
 // and usage-error habits.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +78,8 @@ TEST(CompilerCommandLine, EveryCompilerFollowsTheSameHabits) {
     const CommandOutcome bad = run(c.name, "bad.txt -o bad.out");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_THAT(bad.output, HasSubstr(c.badMessage));
-    EXPECT_FALSE(exists("bad.out"));
+    EXPECT_EQ(contents("bad.out"), "left by an earlier run");  // a failed run leaves it as it was
+    EXPECT_FALSE(exists("bad.out.partial"));
 
     write("good.txt", c.good);
     EXPECT_EQ(run(c.name, "good.txt -o good.out").exitCode, 0);
@@ -100,10 +103,22 @@ TEST(CompilerCommandLine, OptionsOfSongcAndVxpc) {
   const CommandOutcome searched = run("vxpc", "proj.txt -o proj.vxp -I missing -I t");
   EXPECT_EQ(searched.exitCode, 0) << searched.output;
 
-  // A timings file that cannot be written fails the run, and the song written before it goes.
+  // A timings file that cannot be written fails the run: neither output appears.
   const CommandOutcome unwritable = run("songc", "song.txt -o again.sim --timings no/such/dir/x.timings");
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_THAT(unwritable.output, HasSubstr("no/such/dir/x.timings:0: cannot write"));
+  EXPECT_FALSE(exists("again.sim"));
+  EXPECT_FALSE(exists("again.sim.partial"));
+
+  // A device is written in place and never removed, whether the run succeeds or fails. The
+  // devices are the test's own nodes (like /dev/null and /dev/full), so a fault removes only them.
+  if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0 || ::mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "making device nodes needs root";
+  EXPECT_EQ(run("songc", "song.txt -o null").exitCode, 0);
+  EXPECT_EQ(run("songc", "missing.txt -o null").exitCode, 1);
+  EXPECT_EQ(run("songc", "song.txt -o again.sim --timings full").exitCode, 1);
+  EXPECT_TRUE(std::filesystem::is_character_file("null"));
+  EXPECT_TRUE(std::filesystem::is_character_file("full"));
   EXPECT_FALSE(exists("again.sim"));
 }
 
