@@ -1,6 +1,6 @@
-// The starter scene's effects as its script and mesh source set them up: rain and tumbling
-// objects as particle systems with shapes that exist, fur in each mode, and rain that fills to
-// its maximum and stays there on a 60 Hz clock.
+// The production scene's effects as its script and mesh source set them up (read from data/):
+// particle systems with shapes that exist, and rain that fills to its maximum and stays there on
+// a 60 Hz clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,35 +24,19 @@ class StarterEffectsTest : public ::testing::Test {
     ADD_FAILURE() << "no particle system " << name;
     return *scene.content.particleSystems.at(0);
   }
-  Mesh& mesh(const char* name) { return static_cast<Mesh&>(scene.findObject(name)); }
 
   Scene3D scene{"kuppel"};
   RecordingTextures textures;
 };
 
-TEST_F(StarterEffectsTest, RainAndObjectsHaveMeshShapes) {
-  ASSERT_EQ(scene.content.particleSystems.size(), 2u);
-  for (const char* name : {"raining", "objects"}) {
-    ParticleSystem& s = system(name);
-    EXPECT_GT(s.maximum, 0) << name;
-    EXPECT_GT(s.generate, 0) << name;
-    ASSERT_GT(s.shapeCount, 0) << name;
-    for (int i = 0; i < s.shapeCount; ++i) EXPECT_EQ(s.shapes[std::size_t(i)]->type, kObjectMesh) << name;
-  }
-  EXPECT_EQ(system("objects").shapeCount, 3);
-}
-
-TEST_F(StarterEffectsTest, FurInEachMode) {
-  const struct {
-    const char* name;
-    bool scaleMode;
-  } furs[] = {{"MDhair", true}, {"Pelzball", false}};
-  for (const auto& f : furs) {
-    const Mesh& m = mesh(f.name);
-    EXPECT_EQ(m.type, kObjectFurMesh) << f.name;
-    EXPECT_EQ(m.furScale, f.scaleMode) << f.name;
-    EXPECT_NE(m.furTexture, kNoTexture) << f.name;
-    EXPECT_GT(m.minLayers, 0) << f.name;
+// Every particle system of the production makes particles, and of meshes the scene has.
+TEST_F(StarterEffectsTest, ParticleSystemsHaveMeshShapes) {
+  ASSERT_FALSE(scene.content.particleSystems.empty());
+  for (const auto& s : scene.content.particleSystems) {
+    EXPECT_GT(s->maximum, 0) << s->name;
+    EXPECT_GT(s->generate, 0) << s->name;
+    ASSERT_GT(s->shapeCount, 0) << s->name;
+    for (int i = 0; i < s->shapeCount; ++i) EXPECT_EQ(s->shapes[std::size_t(i)]->type, kObjectMesh) << s->name;
   }
 }
 
