@@ -211,7 +211,9 @@ TEST_F(EndToEnd, OutputsThatCannotBeWrittenFailAndLeaveNothingBehind) {
     EXPECT_EQ(r.exitCode, 255) << c.command;
     EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("libpng"), std::string::npos) << r.output;
-    if (fs::exists(dir / "frames")) EXPECT_EQ(countFrames("frames"), 0u);
+    if (fs::exists(dir / "frames")) {
+      EXPECT_EQ(countFrames("frames"), 0u);
+    }
     fs::remove_all(dir / "frames");
     EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"})) << c.command;
   }
