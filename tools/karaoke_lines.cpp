@@ -20,6 +20,8 @@ constexpr int kAdvance[96] = {
     26, 26, 16, 23, 14, 26, 23, 33, 23, 23, 21, 16, 12, 16, 25, 15,  //
 };
 constexpr double kScreenUnitsPerPixel = 2.0 / 640;
+// The least time a line should show before it is sung, where its row allows.
+constexpr double kLeastLead = 1.0;
 
 // Word ends that can be used: one per word, in order, inside the phrase.
 bool wordEndsFit(const LyricLine& l, std::size_t words) {
@@ -32,50 +34,79 @@ bool wordEndsFit(const LyricLine& l, std::size_t words) {
   return true;
 }
 
-// Where the sweep is at given times: (time, characters of the text sung by then). Each sung word
-// sweeps from its first character to the next word's first; without usable word times the whole
-// line sweeps evenly.
+// The highlight leaves the space before a word this long before the word starts, so that the
+// sweep's keys keep rising in time.
+constexpr double kJumpSeconds = 0.0005;
+
+std::vector<std::size_t> wordStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) starts.push_back(i);
+  return starts;
+}
+
+// Where the highlight edge stands at given times: (time, screen units from the line's left end).
+// At each sung word's start it jumps into the word's first letter, then sweeps to the next word;
+// without usable word times the whole line sweeps evenly.
 std::vector<std::pair<double, double>> sweepAnchors(const LyricLine& l) {
-  std::vector<std::size_t> wordStarts;
-  for (std::size_t i = 0; i < l.text.size(); ++i)
-    if (l.text[i] != ' ' && (i == 0 || l.text[i - 1] == ' ')) wordStarts.push_back(i);
-  const double length = double(l.text.size());
-  if (wordStarts.empty() || !wordEndsFit(l, wordStarts.size())) return {{l.start, 0}, {l.end, length}};
-  std::vector<std::pair<double, double>> anchors{{l.start, double(wordStarts[0])}};
-  for (std::size_t k = 1; k < wordStarts.size(); ++k) anchors.emplace_back(l.wordEnds[k - 1], double(wordStarts[k]));
-  anchors.emplace_back(l.end, length);
+  const std::vector<std::size_t> starts = wordStarts(l.text);
+  const double full = karaokeTextWidth(l.text, l.text.size());
+  if (starts.empty() || !wordEndsFit(l, starts.size())) return {{l.start, 0}, {l.end, full}};
+  const double leadIn = kKaraokeLeadInPixels * kScreenUnitsPerPixel;
+  std::vector<std::pair<double, double>> anchors;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const double at = k == 0 ? l.start : l.wordEnds[k - 1];
+    const double left = karaokeTextWidth(l.text, starts[k]);
+    if (k > 0) anchors.emplace_back(std::max(at - kJumpSeconds, anchors.back().first), left);
+    anchors.emplace_back(at, left + leadIn);
+  }
+  anchors.emplace_back(l.end, std::max(full, anchors.back().second));
   return anchors;
 }
 
-// Characters sung at time t (the anchors are in time order).
-double charactersAt(const std::vector<std::pair<double, double>>& anchors, double t) {
-  double chars = anchors.front().second;
+// The edge at time t (the anchors are in time order; at a jump the later one holds).
+double edgeAt(const std::vector<std::pair<double, double>>& anchors, double t) {
+  double edge = anchors.front().second;
   for (std::size_t i = 1; i < anchors.size(); ++i) {
-    const auto& [t0, c0] = anchors[i - 1];
-    const auto& [t1, c1] = anchors[i];
-    if (t >= t1) chars = c1;
-    else if (t > t0) chars = c0 + (c1 - c0) * (t - t0) / (t1 - t0);
+    const auto& [t0, e0] = anchors[i - 1];
+    const auto& [t1, e1] = anchors[i];
+    if (t >= t1) edge = e1;
+    else if (t > t0) edge = e0 + (e1 - e0) * (t - t0) / (t1 - t0);
   }
-  return chars;
+  return edge;
 }
 
-// The karaoke value whose highlight edge (screen x = 2 karaoke - 1) stands `chars` characters
-// into the text; fractions of a character interpolate across its advance.
-double karaokeAt(const LyricLine& l, double x, double chars) {
-  const std::size_t whole = std::size_t(chars);
-  double edge = x + karaokeTextWidth(l.text, whole);
-  if (whole < l.text.size()) edge += (chars - double(whole)) * (karaokeTextWidth(l.text, whole + 1) - (edge - x));
-  return (edge + 1) / 2;
+// The time at which an even sweep reaches `chars` characters of the text.
+double evenTimeAt(const LyricLine& l, std::size_t chars) {
+  return l.start + (l.end - l.start) * karaokeTextWidth(l.text, chars) / karaokeTextWidth(l.text, l.text.size());
 }
 
-// The time at which the sweep reaches `chars` characters (the anchors rise in time and characters).
-double timeAtCharacters(const std::vector<std::pair<double, double>>& anchors, double chars) {
-  for (std::size_t i = 1; i < anchors.size(); ++i) {
-    const auto& [t0, c0] = anchors[i - 1];
-    const auto& [t1, c1] = anchors[i];
-    if (chars <= c1) return c1 > c0 ? t0 + (t1 - t0) * (chars - c0) / (c1 - c0) : t1;
+// Where a phrase of `count` words with piece widths `width(first, last)` is cut: as few pieces as
+// fit in `room`, and of those the cuts whose widest piece is narrowest, so that the rows are
+// balanced (and the first piece is sung sooner, freeing its row for the next line). Returns the
+// first word of each piece.
+template <typename Width>
+std::vector<std::size_t> balancedCuts(std::size_t count, double room, Width width) {
+  constexpr double kNone = 1e300;
+  // widest[j][i]: the narrowest widest piece over j pieces holding words 0..i-1; from[j][i] the
+  // first word of the last of them.
+  std::vector<std::vector<double>> widest(1, std::vector<double>(count + 1, kNone));
+  std::vector<std::vector<std::size_t>> from(1, std::vector<std::size_t>(count + 1, 0));
+  widest[0][0] = 0;
+  while (widest.back()[count] >= kNone && widest.size() <= count) {
+    const std::size_t j = widest.size();
+    widest.emplace_back(count + 1, kNone);
+    from.emplace_back(count + 1, 0);
+    for (std::size_t i = 1; i <= count; ++i)
+      for (std::size_t k = 0; k < i; ++k) {
+        const double w = width(k, i - 1);
+        const double v = std::max(widest[j - 1][k], w);
+        if ((w <= room || i - k == 1) && v < widest[j][i]) widest[j][i] = v, from[j][i] = k;
+      }
   }
-  return anchors.back().first;
+  std::vector<std::size_t> cuts;
+  for (std::size_t j = widest.size() - 1, i = count; j > 0; i = from[j][i], --j) cuts.insert(cuts.begin(), from[j][i]);
+  return cuts;
 }
 
 // A phrase too wide for the screen becomes several lines, split between words; each keeps the
@@ -83,38 +114,42 @@ double timeAtCharacters(const std::vector<std::pair<double, double>>& anchors, d
 std::vector<LyricLine> splitToFit(const LyricLine& l, double x) {
   const double room = 0.97 - x;  // screen units up to a small margin before the right edge
   if (karaokeTextWidth(l.text, l.text.size()) <= room) return {l};
-  std::vector<std::size_t> starts, ends;
-  for (std::size_t i = 0; i < l.text.size(); ++i) {
-    if (l.text[i] != ' ' && (i == 0 || l.text[i - 1] == ' ')) starts.push_back(i);
+  const std::vector<std::size_t> starts = wordStarts(l.text);
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < l.text.size(); ++i)
     if (l.text[i] != ' ' && (i + 1 == l.text.size() || l.text[i + 1] == ' ')) ends.push_back(i + 1);
-  }
   const bool timed = wordEndsFit(l, starts.size());
-  const auto anchors = sweepAnchors(l);
+  // When word k starts being sung.
+  auto wordStart = [&](std::size_t k) { return k == 0 ? l.start : timed ? l.wordEnds[k - 1] : evenTimeAt(l, starts[k]); };
   auto width = [&](std::size_t first, std::size_t last) {
     const std::string piece = l.text.substr(starts[first], ends[last] - starts[first]);
     return karaokeTextWidth(piece, piece.size());
   };
+  std::vector<std::size_t> cuts = balancedCuts(starts.size(), room, width);
+  cuts.push_back(starts.size());
   std::vector<LyricLine> pieces;
-  for (std::size_t first = 0, last = 0; first < starts.size(); first = ++last) {
-    while (last + 1 < starts.size() && width(first, last + 1) <= room) ++last;
+  for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+    const std::size_t first = cuts[c], last = cuts[c + 1] - 1;
     LyricLine p;
     p.text = l.text.substr(starts[first], ends[last] - starts[first]);
-    p.start = first == 0 ? l.start : timeAtCharacters(anchors, double(starts[first]));
-    p.end = last + 1 == starts.size() ? l.end : timeAtCharacters(anchors, double(starts[last + 1]));
+    p.start = wordStart(first);
+    p.end = last + 1 == starts.size() ? l.end : wordStart(last + 1);
     if (timed) p.wordEnds.assign(l.wordEnds.begin() + long(first), l.wordEnds.begin() + long(last) + 1);
     pieces.push_back(p);
   }
   return pieces;
 }
 
-// Keys over the sung span [from, to] of a line (relative time 0..1).
+// Keys over the sung span [from, to] of a line (relative time 0..1): the karaoke value puts the
+// highlight edge (screen x = 2 karaoke - 1) where the sweep stands.
 std::vector<std::pair<double, double>> sweepKeys(const LyricLine& l, double from, double to, double x) {
   const auto anchors = sweepAnchors(l);
   auto relative = [&](double t) { return (t - from) / (to - from); };
-  std::vector<std::pair<double, double>> keys{{0, karaokeAt(l, x, charactersAt(anchors, from))}};
-  for (const auto& [t, chars] : anchors)
-    if (t > from && t < to && relative(t) > keys.back().first) keys.emplace_back(relative(t), karaokeAt(l, x, chars));
-  if (keys.back().first < 1) keys.emplace_back(1, karaokeAt(l, x, charactersAt(anchors, to)));
+  auto karaoke = [&](double edge) { return (x + edge + 1) / 2; };
+  std::vector<std::pair<double, double>> keys{{0, karaoke(edgeAt(anchors, from))}};
+  for (const auto& [t, edge] : anchors)
+    if (t > from && t < to && relative(t) > keys.back().first) keys.emplace_back(relative(t), karaoke(edge));
+  if (keys.back().first < 1) keys.emplace_back(1, karaoke(edgeAt(anchors, to)));
   return keys;
 }
 
@@ -176,12 +211,18 @@ std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, co
     }
   }
   const std::size_t n = lines.size();
-  // Rows: alternate while lines follow each other; start over at the top once the screen is
-  // clear. A split phrase starts at the top, so that its pieces read downwards.
+  // Rows: each line takes the row that frees first, so that it can show as early as possible;
+  // the screen starts over at the top once it is clear. The first piece of a split phrase takes
+  // the top row where that still shows it kLeastLead early, so that the phrase reads downwards.
   std::vector<int> row(n, 0);
-  for (std::size_t i = 1; i < n; ++i) {
-    const bool clear = lines[i].start - layout.ahead >= lines[i - 1].end + layout.linger;
-    row[i] = clear || opensSplit[i] ? 0 : 1 - row[i - 1];
+  double rowFree[2] = {0, 0};  // when the last line of each row has been sung
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool clear = i == 0 || lines[i].start - layout.ahead >= lines[i - 1].end + layout.linger;
+    if (clear) row[i] = 0;
+    else if (opensSplit[i] && rowFree[0] <= lines[i].start - kLeastLead) row[i] = 0;
+    else row[i] = rowFree[0] <= rowFree[1] ? 0 : 1;
+    if (clear) rowFree[1 - row[i]] = 0;
+    rowFree[row[i]] = lines[i].end;
   }
   // The next line in the same row, or n.
   std::vector<std::size_t> nextInRow(n, n);
@@ -189,14 +230,17 @@ std::vector<KaraokeShow> layoutKaraoke(const std::vector<LyricLine>& phrases, co
     for (std::size_t j = i + 1; j < n && nextInRow[i] == n; ++j)
       if (row[j] == row[i]) nextInRow[i] = j;
   // A line shows once the line before it in its row has been sung; the pieces of a split
-  // phrase show together where their rows allow, so the whole phrase can be read ahead.
+  // phrase show together where their rows allow, so the whole phrase can be read ahead, but
+  // never a later piece before an earlier one.
   std::vector<double> shown(n);
   for (std::size_t i = 0; i < n; ++i) shown[i] = std::min(std::max(0.0, phraseStart[i] - layout.ahead), lines[i].start);
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     if (nextInRow[i] < n) {
       const std::size_t j = nextInRow[i];
       shown[j] = std::min(std::max(shown[j], lines[i].end), lines[j].start);
     }
+    if (i > 0 && phraseStart[i] == phraseStart[i - 1]) shown[i] = std::max(shown[i], shown[i - 1]);
+  }
   std::vector<KaraokeShow> shows;
   for (std::size_t i = 0; i < n; ++i) {
     const LyricLine& l = lines[i];

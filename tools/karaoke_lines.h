@@ -1,11 +1,12 @@
 // Karaoke lines from a song's phrase timings: where each sung line stands on screen, when it
 // shows, and where its highlight is while it is sung.
 //
-// A phrase too wide for the screen is split between words into several lines. Lines take two
-// rows in turn, so the next line is up before the current one has been sung to its last word.
-// A line shows as soon as its row is free (at most `ahead` seconds early), is swept
-// word by word while it is sung, then stays lit until its row is needed again or `linger` has
-// passed. Only the line being sung uses the stencil highlight; an upcoming line is drawn plain and
+// A phrase too wide for the screen is split between words into several lines. Each line takes
+// the row that frees first, so the next line is up before the current one has been sung to its
+// last word. A line shows as soon as its row is free (at most `ahead` seconds early; a later
+// piece of a phrase never before an earlier one), is swept word by word while it is sung, the
+// highlight reaching each word's first letter as the word starts, then stays lit until its row
+// is needed again or `linger` has passed. Only the line being sung uses the stencil highlight; an upcoming line is drawn plain and
 // a finished line in the highlight colour, so two lines never light each other's letters.
 #pragma once
 
@@ -29,6 +30,11 @@ struct KaraokeLayout {
   double linger = 1.0;    // the most a finished line stays
   double colour[3] = {1, 1, 1};
 };
+
+// Pixels of a word's first letter that the highlight covers the moment the word starts: every
+// glyph's ink begins within them, so the first letter lights up as the word is heard, however
+// slowly the word is then swept.
+constexpr double kKaraokeLeadInPixels = 5;
 
 // The highlight colour of the 2D scene's karaoke band: a finished line is drawn in it.
 constexpr double kKaraokeLitColour[3] = {1, 0.4, 0.4};

@@ -114,6 +114,13 @@ int note(const std::string& token, int line) {
   return n;
 }
 
+// Words of a lyric line: runs of characters between spaces.
+std::size_t writtenWords(const std::string& lyric) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < lyric.size(); ++i) n += lyric[i] != ' ' && (i == 0 || lyric[i - 1] == ' ');
+  return n;
+}
+
 float noteHz(int n) { return float(440.0 * std::pow(2.0, (n - 69) / 12.0)); }
 
 class SongCompiler {
@@ -377,7 +384,14 @@ class SongCompiler {
       p.words.push_back(w);
     }
     if (def.phrases.count(l.words[1])) fail(l.number, "phrase \"" + l.words[1] + "\" defined twice");
+    // The karaoke sweep follows the sung words one for one along the written ones. (The phrase
+    // is kept, so that its "sing" items report nothing more.)
+    const std::size_t sung = std::size_t(std::count_if(p.words.begin(), p.words.end(), [](const Word& w) { return !w.joined; }));
+    const std::size_t written = writtenWords(p.lyric);
     def.phrases[l.words[1]] = std::move(p);
+    if (sung != written)
+      fail(l.number, "phrase \"" + l.words[1] + "\" has " + std::to_string(sung) + " sung and " +
+                         std::to_string(written) + " written words (join the syllables of a word with \"+\")");
   }
 
   // Ticks of a length token: 4 = quarter, 8. = dotted eighth, t6 = six ticks.

@@ -12,7 +12,9 @@
 //     bandpass A|B CENTRE RADIUS  mix | ring | diff         (combine B into A)
 //   instrument NAME speech        sung phrases (at most 68: notes 60 to 127), then "end":
 //     phrase NAME "Lyric line" WORD:NOTE:LENGTH ...
-//       WORD in phoneme letters ("_" for the pause letter space), LENGTH in eighths of a beat.
+//       WORD in phoneme letters ("_" for the pause letter space), LENGTH in eighths of a beat;
+//       "+WORD" is a further syllable of the word before it. The sung words (syllables joined)
+//       must be as many as the lyric's words, which the karaoke sweep follows one for one.
 //   ENV is a number or a note name (constant) or "env t1 l1 t2 l2 t3 l3 t4 l4" (times are
 //   proportions of the buffer's duration).
 //

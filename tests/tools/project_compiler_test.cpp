@@ -208,23 +208,25 @@ TEST(ProjectCompilerTest, KaraokeLinesStayUntilSungAndTheNextWaitsInTheOtherRow)
   EXPECT_TRUE(linesAt(*d, 14.7f).empty());
 }
 
-TEST(ProjectCompilerTest, KaraokeHighlightReachesEachWordWithinFiftyMillisecondsOfItsSinging) {
+TEST(ProjectCompilerTest, KaraokeHighlightReachesEachWordsFirstLetterAsTheWordStarts) {
   auto d = lyricsProject(kBackToBack);
   const std::string text = "made of boxes and wire";
   const double wordStarts[] = {8.480, 8.909, 9.123, 9.766, 9.980};
+  const double pixel = 2.0 / 640;
   std::size_t word = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
-    // The highlight edge (screen x = 2 karaoke - 1) at the word's first character.
-    const double edge = -0.8 + karaokeTextWidth(text, i);
+    // The highlight edge (screen x = 2 karaoke - 1) and the left end of the word's first letter.
+    const double left = -0.8 + karaokeTextWidth(text, i);
     auto edgeAt = [&](double t) {
       for (const TextCall& c : linesAt(*d, float(t)))
         if (c.text == text && c.karaoke >= 0) return 2.0 * c.karaoke - 1;
       return -2.0;
     };
     SCOPED_TRACE(text.substr(i));
-    EXPECT_LT(edgeAt(wordStarts[word] - 0.05), edge + 1e-4);
-    EXPECT_GT(edgeAt(wordStarts[word] + 0.05), edge);
+    if (word > 0) EXPECT_LT(edgeAt(wordStarts[word] - 0.002), left + 1e-4);
+    // However long the word, its first letter is lit from its start on.
+    EXPECT_GT(edgeAt(wordStarts[word] + 0.001), left + (kKaraokeLeadInPixels - 0.5) * pixel);
     ++word;
   }
   EXPECT_EQ(word, 5u);
@@ -262,14 +264,30 @@ TEST(ProjectCompilerTest, KaraokeSplitsAPhraseTooWideForTheScreenBetweenWords) {
     EXPECT_EQ(c.karaoke >= 0, c.text == bottom) << c.text;
 }
 
-TEST(ProjectCompilerTest, KaraokePiecesOfASplitPhraseReadDownwards) {
-  // After a line on the upper row, a split phrase still starts there (once that line is sung).
-  auto d = lyricsProject("1 2 hello\n2.05 6 tin can for a head and a heart made of wire\n");
-  const auto calls = linesAt(*d, 2.5f);
-  ASSERT_EQ(calls.size(), 2u);
-  for (const TextCall& c : calls) {
-    const bool first = c.text.rfind("tin can", 0) == 0;
-    EXPECT_FLOAT_EQ(c.y, first ? -0.2f : -0.4f) << c.text;
+TEST(ProjectCompilerTest, KaraokePiecesOfASplitPhraseShowInOrderAndAheadOfTheirSinging) {
+  const char* const phrase = " tin can for a head and a heart made of wire\n";
+  // After a line on the upper row, a split phrase starts there when that row is free a second
+  // before the phrase (reading downwards); otherwise it starts on the lower row.
+  const struct {
+    double start;
+    float firstRow;
+  } cases[] = {{4.5, -0.2f}, {2.05, -0.4f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    auto d = lyricsProject("1 2 hello\n" + std::to_string(c.start) + " " + std::to_string(c.start + 4) + phrase);
+    bool firstSeen = false, secondSeen = false;
+    for (float t = 0; t < float(c.start); t += 0.01f) {
+      for (const TextCall& call : linesAt(*d, t)) {
+        if (call.text == "hello") continue;
+        const bool first = call.text.rfind("tin can", 0) == 0;
+        if (first) EXPECT_FLOAT_EQ(call.y, c.firstRow);
+        EXPECT_TRUE(first || firstSeen) << "a later piece shows first at " << t;
+        (first ? firstSeen : secondSeen) = true;
+      }
+      if (t <= float(c.start) - 1) continue;
+      EXPECT_TRUE(firstSeen) << "the first piece shows less than a second ahead at " << t;
+    }
+    EXPECT_TRUE(secondSeen);
   }
 }
 

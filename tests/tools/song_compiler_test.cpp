@@ -60,7 +60,7 @@ TEST(SongCompiler, TimingsOfThePhrasesFollowTheTimerPeriod) {
 tempo 140
 ticks 32
 instrument voice speech
-  phrase a "Line one" la:C4:32
+  phrase a "Line one" la:C4:16 wVn:C4:16
 end
 track v slot 15 instrument voice
   bar 3 sing a
@@ -71,7 +71,7 @@ end
   // Bar 3 starts at tick 64; ticks are 53 ms apart; a bar of song time lasts 4 beats.
   EXPECT_NEAR(r.timings[0].start, 64 * 0.053, 1e-4);
   EXPECT_NEAR(r.timings[0].end - r.timings[0].start, 240.0 / 140, 1e-4);
-  EXPECT_EQ(formatPhraseTimings(r.timings), "3.392 5.106 words=5.106 Line one\n");
+  EXPECT_EQ(formatPhraseTimings(r.timings), "3.392 5.106 words=4.249,5.106 Line one\n");
 }
 
 TEST(SongCompiler, SyllablesJoinTheirWordAndSungNotesLastUntilThePhraseEnds) {
@@ -138,6 +138,11 @@ TEST(SongCompiler, ErrorsNameFileAndLine) {
        "s.txt:2: duration must be above 0 and at most 60 seconds"},
       {"instrument x speech\n  phrase p \"L\" +a:C4:8\nend\n",
        "s.txt:2: the first word of a phrase joins no word before it"},
+      // The sweep would fall back to an even one: "again" sung as two words.
+      {"instrument x speech\n  phrase p \"sing it  again\" sIN:B3:8 It:C4:4 &:B3:4 gEn:A3:12\nend\n",
+       "s.txt:2: phrase \"p\" has 4 sung and 3 written words (join the syllables of a word with \"+\")"},
+      {"instrument x speech\n  phrase p \"\" a:C4:8\nend\n",
+       "s.txt:2: phrase \"p\" has 1 sung and 0 written words (join the syllables of a word with \"+\")"},
       {crowdedTick.c_str(), "s.txt:4: 100 sampled notes start or stop at tick 0; the note queue holds 99"},
       // Both tracks would play the later instrument.
       {"instrument x gm 1\ninstrument y gm 2\ntrack t slot 1 instrument x\nend\n"
