@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "output/output_file.h"
+#include "tools/source_file.h"
 
 namespace {
 
@@ -34,6 +34,20 @@ Parse parseArguments(int argc, char** argv, const CompilerProgram& program, Comm
     }
   }
   return line.source.empty() || line.output.empty() ? Parse::kUsageError : Parse::kRun;
+}
+
+// An output that reaches the source, by whatever path, would replace it: the run is refused.
+bool outputsSpareTheSource(const CommandLine& line, const CompilerProgram& program) {
+  std::vector<std::string> outputs{line.output};
+  for (const std::string& option : program.outputOptions)
+    for (const std::string& path : line.values(option)) outputs.push_back(path);
+  for (const std::string& output : outputs) {
+    if (!sameFile(output, line.source)) continue;
+    std::cerr << program.name << ": the output " << output << " is the source " << line.source
+              << "; choose another output\n";
+    return false;
+  }
+  return true;
 }
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -96,12 +110,13 @@ int runCompiler(int argc, char** argv, const CompilerProgram& program) {
     case Parse::kRun:
       break;
   }
-  std::ifstream in(line.source, std::ios::binary);
-  if (!in) {
-    std::cerr << line.source << ":0: cannot open\n";
+  if (!outputsSpareTheSource(line, program)) return 2;
+  std::string text;
+  const std::string unread = readSourceFile(line.source, text);
+  if (!unread.empty()) {
+    std::cerr << line.source << ":0: " << unread << "\n";
     return 1;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
   const CompilerRun run = program.compile(text, line);
   for (const std::string& e : run.errors) std::cerr << e << "\n";
   return run.errors.empty() && writeAll(run.files) ? 0 : 1;
