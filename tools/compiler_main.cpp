@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -36,16 +37,38 @@ Parse parseArguments(int argc, char** argv, const CompilerProgram& program, Comm
   return line.source.empty() || line.output.empty() ? Parse::kUsageError : Parse::kRun;
 }
 
-// An output that reaches the source, by whatever path, would replace it: the run is refused.
-bool outputsSpareTheSource(const CommandLine& line, const CompilerProgram& program) {
+// One file reached by both paths, or that would be once written.
+bool samePlace(const std::string& a, const std::string& b) {
+  const auto place = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).lexically_normal();
+  };
+  return sameFile(a, b) || place(a) == place(b);
+}
+
+// An output that reaches the source, by whatever path, would replace it; a folder cannot be
+// replaced, and two outputs that are one file could not both be: having written the others, the
+// run would fail with some of them named. Each refuses the run before anything is written.
+bool outputsAreSeparate(const CommandLine& line, const CompilerProgram& program) {
   std::vector<std::string> outputs{line.output};
   for (const std::string& option : program.outputOptions)
     for (const std::string& path : line.values(option)) outputs.push_back(path);
-  for (const std::string& output : outputs) {
-    if (!sameFile(output, line.source)) continue;
-    std::cerr << program.name << ": the output " << output << " is the source " << line.source
-              << "; choose another output\n";
-    return false;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::error_code error;
+    if (std::filesystem::is_directory(outputs[i], error)) {
+      std::cerr << program.name << ": the output " << outputs[i] << " is a folder\n";
+      return false;
+    }
+    if (sameFile(outputs[i], line.source)) {
+      std::cerr << program.name << ": the output " << outputs[i] << " is the source " << line.source
+                << "; choose another output\n";
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!samePlace(outputs[i], outputs[j])) continue;
+      std::cerr << program.name << ": the outputs " << outputs[j] << " and " << outputs[i] << " are one file\n";
+      return false;
+    }
   }
   return true;
 }
@@ -110,7 +133,7 @@ int runCompiler(int argc, char** argv, const CompilerProgram& program) {
     case Parse::kRun:
       break;
   }
-  if (!outputsSpareTheSource(line, program)) return 2;
+  if (!outputsAreSeparate(line, program)) return 2;
   std::string text;
   const std::string unread = readSourceFile(line.source, text);
   if (!unread.empty()) {

@@ -205,6 +205,21 @@ TEST(CompilerCommandLine, OptionsOfSongcAndVxpc) {
   EXPECT_FALSE(exists("again.sim"));
   EXPECT_FALSE(exists("again.sim.partial"));
 
+  // Outputs that could not all be named are refused before anything is written.
+  const struct {
+    const char* arguments;
+    const char* message;
+  } clashes[] = {
+      {"song.txt -o same.sim --timings ./same.sim", "songc: the outputs same.sim and ./same.sim are one file"},
+      {"song.txt -o t --timings x.timings", "songc: the output t is a folder"},
+  };
+  for (const auto& c : clashes) {
+    const CommandOutcome r = run("songc", c.arguments);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.output, HasSubstr(c.message));
+    EXPECT_FALSE(exists("same.sim") || exists("x.timings"));
+  }
+
   // A device is written in place and never removed, whether the run succeeds or fails.
   if (!makeDevices()) GTEST_SKIP() << "making device nodes needs root";
   EXPECT_EQ(run("songc", "song.txt -o null").exitCode, 0);
