@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,18 +54,27 @@ std::string framePath(const std::string& dir, long k) {
   return dir + name;
 }
 
-// The outputs of one run. Video and sound are written under temporary names and take their own
-// names only when the whole run has succeeded; a fatal error or a stop signal removes them.
+// The outputs of one run. Video, sound and frames are written under temporary names and take
+// their own names only when the whole run has succeeded; a fatal error or a stop signal removes
+// them, and the folders the run made for the frames when they are left empty. Nothing else is
+// removed: a device named as an output is written in place and stays.
 struct Outputs {
   platform::VideoEncoder encoder;
   PendingOutput video, wav;
+  std::unique_ptr<PngWriterThread> frames;
+  std::vector<std::filesystem::path> madeFolders;  // the deepest first
   std::string soundPath;  // the WAV the video's audio track is read from
   bool soundIsTemporary = false;
 
   void abandon() {
-    encoder.abandon();
+    encoder.close();
+    video.discard();
     wav.discard();
     if (soundIsTemporary) std::remove(soundPath.c_str());
+    if (frames) frames->discard();
+    std::error_code error;
+    for (const auto& folder : madeFolders)
+      if (std::filesystem::is_empty(folder, error)) std::filesystem::remove(folder, error);
   }
 };
 
@@ -81,13 +91,22 @@ void stopIfSignalled() {
   endByStopSignal();
 }
 
+// Makes the frames folder and notes which folders of its path did not exist before.
+void makeFramesFolder(const std::string& dir, Outputs& out) {
+  std::error_code error;
+  for (std::filesystem::path p = std::filesystem::absolute(dir, error).lexically_normal();
+       !p.empty() && !std::filesystem::exists(p, error) && p != p.parent_path(); p = p.parent_path())
+    out.madeFolders.push_back(p);
+  std::filesystem::create_directories(dir, error);
+  if (error) reportError("Cannot create the frames folder %s: %s", dir.c_str(), error.message().c_str());
+}
+
 void openOutputs(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   activeOutputs = &out;
   setFatalExitHook(abandonOutputs);
   if (!o.framesDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(o.framesDir, error);
-    if (error) reportError("Cannot create the frames folder %s: %s", o.framesDir.c_str(), error.message().c_str());
+    makeFramesFolder(o.framesDir, out);
+    out.frames = std::make_unique<PngWriterThread>(o.width, o.height);
   }
   if (!o.wav.empty()) {
     out.wav = PendingOutput(o.wav);
@@ -111,6 +130,10 @@ void publish(PendingOutput& output) {
 }
 
 void closeOutputs(const CaptureOptions& o, Outputs& out) {
+  if (out.frames) {
+    const std::string failed = out.frames->publish();
+    if (!failed.empty()) reportError("Cannot write frame %s", failed.c_str());
+  }
   if (!o.video.empty()) {
     if (!out.encoder.close()) reportError("ffmpeg failed to write %s", o.video.c_str());
     publish(out.video);
@@ -125,7 +148,6 @@ void closeOutputs(const CaptureOptions& o, Outputs& out) {
 long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   const bool progress = isatty(STDERR_FILENO);
   const bool framesOnly = o.video.empty();
-  PngWriterThread pngs(o.width, o.height);
   std::vector<unsigned char> rgb;
   long k = 0;
   for (;; ++k) {
@@ -135,12 +157,12 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
     if (writePngFrame || !o.video.empty()) readBackBuffer(o.width, o.height, rgb);
-    if (writePngFrame) pngs.write(framePath(o.framesDir, k), rgb);
+    if (writePngFrame) out.frames->write(framePath(o.framesDir, k), rgb);
     if (!o.video.empty() && !out.encoder.write(rgb.data())) {
       stopIfSignalled();
       reportError("ffmpeg stopped taking frames for %s", o.video.c_str());
     }
-    const std::string failed = pngs.failure();
+    const std::string failed = out.frames ? out.frames->failure() : "";
     if (!failed.empty()) reportError("Cannot write frame %s", failed.c_str());
     GLWindow::swap();
     if (progress) std::fprintf(stderr, "\rframe %ld  demo time %.2f s ", k, t);
@@ -148,7 +170,7 @@ long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) 
     if (framesOnly && plan.lastWanted >= 0 && k >= plan.lastWanted) break;
   }
   if (progress) std::fputc('\n', stderr);
-  const std::string failed = pngs.finish();
+  const std::string failed = out.frames ? out.frames->finish() : "";
   if (!failed.empty()) reportError("Cannot write frame %s", failed.c_str());
   return k + 1;
 }

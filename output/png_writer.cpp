@@ -38,10 +38,8 @@ bool encode(std::FILE* f, const unsigned char* pixels, int width, int height, in
   return ok;
 }
 
-}  // namespace
-
-std::string writePng(const std::string& path, const unsigned char* pixels, int width, int height, int channels) {
-  PendingOutput out(path);
+// Writes under the temporary name; "" or why not (nothing is left then).
+std::string writeUnnamed(const PendingOutput& out, const unsigned char* pixels, int width, int height, int channels) {
   errno = 0;
   std::FILE* f = std::fopen(out.writePath().c_str(), "wb");
   if (!f) return lastSystemError();
@@ -50,6 +48,15 @@ std::string writePng(const std::string& path, const unsigned char* pixels, int w
   // A failed write leaves errno saying why (a full disk), which beats libpng's "Write Error".
   if (!encoded) reason = errno ? lastSystemError() : reason;
   if (std::fclose(f) != 0 && encoded) reason = lastSystemError();
+  if (!reason.empty()) out.discard();
+  return reason;
+}
+
+}  // namespace
+
+std::string writePng(const std::string& path, const unsigned char* pixels, int width, int height, int channels) {
+  PendingOutput out(path);
+  std::string reason = writeUnnamed(out, pixels, width, height, channels);
   if (reason.empty()) reason = out.publish();
   if (!reason.empty()) out.discard();
   return reason;
@@ -83,6 +90,23 @@ std::string PngWriterThread::finish() {
   return failure_;
 }
 
+std::string PngWriterThread::publish() {
+  for (PendingOutput& frame : written_) {
+    const std::string reason = frame.publish();
+    if (!reason.empty()) return frame.path() + ": " + reason;
+  }
+  return "";
+}
+
+void PngWriterThread::discard() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+  }
+  finish();
+  for (const PendingOutput& frame : written_) frame.discard();
+}
+
 void PngWriterThread::run() {
   for (;;) {
     Frame frame;
@@ -94,13 +118,15 @@ void PngWriterThread::run() {
       queue_.pop_front();
     }
     changed_.notify_all();
-    const std::string reason = writePng(frame.path, frame.rgb.data(), width_, height_);
-    if (reason.empty()) continue;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = frame.path + ": " + reason;
-      queue_.clear();
+    PendingOutput out(frame.path);
+    const std::string reason = writeUnnamed(out, frame.rgb.data(), width_, height_, 3);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (reason.empty()) {
+      written_.push_back(out);
+      continue;
     }
+    failure_ = frame.path + ": " + reason;
+    queue_.clear();
     changed_.notify_all();
   }
 }

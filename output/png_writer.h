@@ -1,6 +1,7 @@
-// Writes RGB frames as PNG files, on a thread of its own so that compressing one frame overlaps
-// rendering the next. Each frame appears under its name only when complete; after the first
-// frame that cannot be written the thread writes nothing more.
+// Writes PNG files: one at once, or RGB frames on a thread of its own so that compressing one
+// frame overlaps rendering the next. The frames keep their temporary names (output/output_file.h)
+// until publish() names them all, so a run that fails leaves no frame that looks finished;
+// after the first frame that cannot be written the thread writes nothing more.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "output/output_file.h"
 
 // `pixels` holds height rows of width * channels bytes (3: RGB, 4: RGBA), top row first. "" or
 // why it could not be written.
@@ -27,6 +30,11 @@ class PngWriterThread {
   std::string failure();
   // Writes what is queued and stops; returns failure().
   std::string finish();
+  // After finish(): gives every frame written its name; "" or "PATH: reason" of the first that
+  // could not be named.
+  std::string publish();
+  // Stops at once and removes every frame not yet named (after a fatal error or a signal).
+  void discard();
 
  private:
   struct Frame {
@@ -42,5 +50,6 @@ class PngWriterThread {
   std::deque<Frame> queue_;
   bool done_ = false;
   std::string failure_;
+  std::vector<PendingOutput> written_;  // frames under their temporary names
   std::thread worker_;
 };

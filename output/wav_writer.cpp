@@ -47,11 +47,14 @@ std::vector<unsigned char> wavBytes(const std::vector<std::int16_t>& samples) {
 
 std::string writeWav(const std::string& path, const std::vector<std::int16_t>& samples) {
   const std::vector<unsigned char> bytes = wavBytes(samples);
+  PendingOutput out(path);
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = std::fopen(out.writePath().c_str(), "wb");
   if (!f) return lastSystemError();
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-  const std::string reason = written ? "" : lastSystemError();
-  if (std::fclose(f) != 0 && written) return lastSystemError();
+  std::string reason = written ? "" : lastSystemError();
+  if (std::fclose(f) != 0 && written) reason = lastSystemError();
+  if (reason.empty()) reason = out.publish();
+  if (!reason.empty()) out.discard();
   return reason;
 }

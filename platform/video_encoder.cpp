@@ -41,7 +41,6 @@ std::string VideoEncoder::open(const std::string& path, int width, int height, d
   // each a wake-up of ffmpeg and a wait here. Where the system refuses, the default stays.
   fcntl(fileno(pipe_), F_SETPIPE_SZ, kPipeBytes);
   frameBytes_ = std::size_t(width) * height * 3;
-  path_ = path;
   return "";
 }
 
@@ -54,11 +53,6 @@ bool VideoEncoder::close() {
   const int status = pclose(pipe_);
   pipe_ = nullptr;
   return status == 0;
-}
-
-void VideoEncoder::abandon() {
-  close();
-  if (!path_.empty()) std::remove(path_.c_str());
 }
 
 }  // namespace platform

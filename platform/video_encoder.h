@@ -17,15 +17,13 @@ class VideoEncoder {
   std::string open(const std::string& path, int width, int height, double fps, const std::string& audioWav);
   // One frame: height rows of width * 3 bytes, top row first.
   bool write(const unsigned char* rgb);
-  // Finishes the file; false when ffmpeg failed.
+  // Finishes the file; false when ffmpeg failed. After a fatal error it only stops ffmpeg:
+  // removing the unfinished file is the caller's, who knows whether it made it.
   bool close();
-  // Stops ffmpeg and removes the unfinished file (after a fatal error).
-  void abandon();
 
  private:
   std::FILE* pipe_ = nullptr;
   std::size_t frameBytes_ = 0;
-  std::string path_;
 };
 
 }  // namespace platform

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "output/output_file.h"
+#include "tools/source_file.h"
 
 namespace {
 
@@ -34,6 +35,42 @@ Parse parseArguments(int argc, char** argv, const CompilerProgram& program, Comm
     }
   }
   return line.source.empty() || line.output.empty() ? Parse::kUsageError : Parse::kRun;
+}
+
+// One file reached by both paths, or that would be once written.
+bool samePlace(const std::string& a, const std::string& b) {
+  const auto place = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).lexically_normal();
+  };
+  return sameFile(a, b) || place(a) == place(b);
+}
+
+// An output that reaches the source, by whatever path, would replace it; a folder cannot be
+// replaced, and two outputs that are one file could not both be: having written the others, the
+// run would fail with some of them named. Each refuses the run before anything is written.
+bool outputsAreSeparate(const CommandLine& line, const CompilerProgram& program) {
+  std::vector<std::string> outputs{line.output};
+  for (const std::string& option : program.outputOptions)
+    for (const std::string& path : line.values(option)) outputs.push_back(path);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::error_code error;
+    if (std::filesystem::is_directory(outputs[i], error)) {
+      std::cerr << program.name << ": the output " << outputs[i] << " is a folder\n";
+      return false;
+    }
+    if (sameFile(outputs[i], line.source)) {
+      std::cerr << program.name << ": the output " << outputs[i] << " is the source " << line.source
+                << "; choose another output\n";
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!samePlace(outputs[i], outputs[j])) continue;
+      std::cerr << program.name << ": the outputs " << outputs[j] << " and " << outputs[i] << " are one file\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -96,12 +133,13 @@ int runCompiler(int argc, char** argv, const CompilerProgram& program) {
     case Parse::kRun:
       break;
   }
-  std::ifstream in(line.source, std::ios::binary);
-  if (!in) {
-    std::cerr << line.source << ":0: cannot open\n";
+  if (!outputsAreSeparate(line, program)) return 2;
+  std::string text;
+  const std::string unread = readSourceFile(line.source, text);
+  if (!unread.empty()) {
+    std::cerr << line.source << ":0: " << unread << "\n";
     return 1;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
   const CompilerRun run = program.compile(text, line);
   for (const std::string& e : run.errors) std::cerr << e << "\n";
   return run.errors.empty() && writeAll(run.files) ? 0 : 1;

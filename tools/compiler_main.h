@@ -1,7 +1,10 @@
 // The command line and the runner shared by the compilers: PROGRAM SOURCE -o OUTPUT [OPTIONS],
 // --help, usage errors with exit code 2, compile errors as FILE:LINE: message with exit code 1.
-// The outputs appear only when every one of them is complete: a run that fails leaves the files
-// that were there before unchanged and removes nothing it did not create.
+// The source is read as tools/source_file.h reads it (a folder, device, FIFO or too large a file
+// is an error of exit code 1); an output that is the source itself, by any path, or two outputs
+// that are one file, are usage errors. The outputs appear only when every one of them is
+// complete: a run that fails leaves the files that were there before unchanged and removes
+// nothing it did not create.
 #pragma once
 
 #include <functional>

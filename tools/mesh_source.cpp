@@ -1,6 +1,7 @@
 // The mesh source compiler.
 #include "tools/mesh_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,8 @@ class Compiler {
   }
 
   MeshCompileResult finish() {
+    if (meshes_.empty() && lights_.empty() && viewers_.empty() && errors_.empty())
+      errorAt(std::max(line_, 1), "no mesh, light or viewer: a mesh file holds at least one");
     assignIds();
     MeshCompileResult result;
     if (errors_.empty()) result.bytes = write();  // computes the rows, which may still fail

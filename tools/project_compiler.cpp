@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "core/demo_time.h"
 #include "scenes/function_table.h"
@@ -17,6 +18,7 @@
 #include "timeline/project_format.h"
 #include "tools/byte_writer.h"
 #include "tools/karaoke_lines.h"
+#include "tools/source_file.h"
 #include "tools/source_lexer.h"
 
 namespace {
@@ -239,6 +241,11 @@ class Compiler {
       fail(std::string(what) + " must stay on one line");
       return false;
     }
+    // The file stores texts NUL-terminated: a NUL would cut the text short without a word.
+    if (text.find('\0') != std::string::npos) {
+      fail(std::string(what) + " cannot hold a NUL byte");
+      return false;
+    }
     return true;
   }
 
@@ -391,15 +398,15 @@ class Compiler {
     const std::string key = sameFileKey(path);
     if (std::find(reading_.begin(), reading_.end(), key) != reading_.end())
       return fail("include loop: " + w[1] + " is already being read");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    const std::string unread = readSourceFile(path, text);
+    if (!unread.empty()) return fail("included file " + w[1] + " " + unread);
     const Place outer = here();
     fileName_ = path;
     errors_.setFileName(path);
     line_ = 0;
     reading_.push_back(key);
-    readLines(text.str());
+    readLines(text);
     reading_.pop_back();
     fileName_ = outer.file;
     errors_.setFileName(outer.file);
@@ -415,8 +422,13 @@ class Compiler {
 
   // The phrases of a timing file, sorted by start; false (after an error) when a line is damaged.
   bool readTimings(const std::string& path, const std::string& name, std::vector<LyricLine>& lines) {
-    std::ifstream in(path);
-    std::string text;
+    std::string all, text;
+    const std::string unread = readSourceFile(path, all);
+    if (!unread.empty()) {
+      fail("timing file " + name + " " + unread);
+      return false;
+    }
+    std::istringstream in(all);
     for (int number = 1; std::getline(in, text); ++number) {
       if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
       LyricLine l;

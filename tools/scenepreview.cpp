@@ -103,7 +103,7 @@ class FrameSink {
 
   // After a fatal error: nothing half-written stays.
   void abandon() {
-    encoder_.abandon();
+    encoder_.close();
     pending_.discard();
   }
 

@@ -5,9 +5,7 @@
 //   sing [--table FILE] [--tempo BPM] -o OUTPUT.wav LETTERS:NOTE:EIGHTHS ...
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "pak/pak.h"
 #include "speech/speech.h"
 #include "tools/phoneme_source.h"
+#include "tools/source_file.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -52,9 +51,12 @@ bool loadTable(const std::string& path, std::vector<unsigned char>& table) {
     Pak_open();
     return Pak_readAll(kPhonemeFileName, table);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  const std::string unread = readSourceFile(path, bytes);
+  if (!unread.empty()) {
+    std::cerr << path << ":0: " << unread << "\n";
+    return false;
+  }
   if (path.size() < 4 || path.compare(path.size() - 4, 4, ".txt")) {
     table.assign(bytes.begin(), bytes.end());
     return true;
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     }
   }
   if (output.empty() || block[0] == 0) return usage("an output file and at least one word are needed");
+  if (!tablePath.empty() && sameFile(output, tablePath))
+    return usage("the output " + output + " is the table " + tablePath);
   std::vector<unsigned char> table;
   if (!loadTable(tablePath, table)) {
     std::cerr << "sing: cannot read the phoneme table " << (tablePath.empty() ? kPhonemeFileName : tablePath) << "\n";

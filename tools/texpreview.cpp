@@ -12,6 +12,7 @@
 #include "output/png_writer.h"
 #include "textures/texture_generator.h"
 #include "textures/texture_pixel_math.h"
+#include "tools/source_file.h"
 #include "tools/texture_source.h"
 
 namespace {
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     std::cerr << usage;
     return 2;
   }
+  for (const std::string& description : {input, mask})
+    if (!description.empty() && sameFile(output, description)) {
+      std::cerr << "texpreview: the output " << output << " is the description " << description << "\n" << usage;
+      return 2;
+    }
   TextureGenerator generator;
   std::vector<std::uint8_t> image, maskImage;
   if (!render(generator, input, size, image)) return 1;

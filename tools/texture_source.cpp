@@ -1,11 +1,12 @@
 // The texture source compiler.
 #include "tools/texture_source.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "textures/texture_manager.h"
 #include "textures/texture_operations.h"
 #include "textures/texture_program.h"
+#include "tools/source_file.h"
 #include "tools/source_lexer.h"
 
 namespace {
@@ -30,6 +31,8 @@ class Compiler {
   }
 
   CompileResult finish() {
+    if (page_ < 0 && errors_.empty())
+      errors_.add(std::max(line_, 1), "no page: a texture source holds at least one 'page' statement");
     CompileResult result;
     if (errors_.empty()) result.bytes = writeTextureProgram(program_);
     result.errors = errors_.take();
@@ -102,12 +105,12 @@ CompileResult compileTextureSource(const std::string& source, const std::string&
 
 bool loadTextureDescription(const std::string& path, std::vector<unsigned char>& bytes,
                             std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ":0: cannot open");
+  std::string data;
+  const std::string unread = readSourceFile(path, data);
+  if (!unread.empty()) {
+    errors.push_back(path + ":0: " + unread);
     return false;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const bool isSource = path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
   if (!isSource) {
     bytes.assign(data.begin(), data.end());

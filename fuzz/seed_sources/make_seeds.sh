@@ -75,3 +75,11 @@ arguments a.vxs --at 0,2.5 -o 'x_{t}.png' | seed scenepreview_options_fuzzer at
 arguments --scene kuppel --range 0:1.7 --fps 5 --pose 'data\test.va4' --sequence 'data\test.vt4' --blend 0:0.25 \
   --limb MDArmLinks,DummySchulterLinks,DummyEllbogenLinks --strip s.png | seed scenepreview_options_fuzzer strip
 arguments --scene kuppel --range 0:2 --pose p.va4 --keys 0,1 --video v.mp4 --size 64x48 | seed scenepreview_options_fuzzer video
+# compiler_paths_fuzzer: source, output and second output as indices into its names, then the text.
+rm -rf "$out/compiler_paths_fuzzer"
+printf '\000\011\377page 0\n' | seed compiler_paths_fuzzer plain
+printf '\000\012\011two outputs' | seed compiler_paths_fuzzer two_outputs
+printf '\000\002\377the source by a link' | seed compiler_paths_fuzzer output_is_source
+printf '\005\011\377' | seed compiler_paths_fuzzer fifo
+printf '\006\011\377' | seed compiler_paths_fuzzer huge
+printf '\000\014\377!refused' | seed compiler_paths_fuzzer compile_error

@@ -1,6 +1,8 @@
 // End-to-end runs of the player and the capture program, headless. Each test works in a fresh
 // directory; a project file placed there overrides the archive's.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -217,6 +219,37 @@ TEST_F(EndToEnd, OutputsThatCannotBeWrittenFailAndLeaveNothingBehind) {
     fs::remove_all(dir / "frames");
     EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"})) << c.command;
   }
+}
+
+// A fatal error in the middle of a run leaves no frame that looks finished: the frames keep
+// their temporary names until the run has succeeded and are removed with the folder the run made
+// for them, while an older frame in a folder that was there stays as it was. A device named as
+// the video fails the run and stays (the test's own node, like /dev/full).
+TEST_F(EndToEnd, AFailedCaptureLeavesNoFinishedFrameAndRemovesNoDevice) {
+  writeProject(std::string(kShortProject) +
+               "part at 0.5 for 0.5\n"
+               "  Scene3DStudio.move\n"
+               "    scene \"nosuch\"\n    name \"x\"\n    x 0\n    y 0\n    z 0\n");
+  const std::string capture = std::string(TAVO_CAPTURE) + " --fps 10 ";
+  const CommandOutcome fresh = run(capture + "--frames new/frames");
+  EXPECT_EQ(fresh.exitCode, 255);
+  EXPECT_NE(fresh.output.find("Error: Scene3DStudio: Scene nosuch not found"), std::string::npos) << fresh.output;
+  EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt"}));
+
+  fs::create_directories(dir / "old");
+  std::ofstream(dir / "old" / "frame_000000.png") << "an older frame";
+  EXPECT_EQ(run(capture + "--frames old").exitCode, 255);
+  EXPECT_EQ(readFile(dir / "old" / "frame_000000.png"), "an older frame");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "old"), {}), 1);
+  fs::remove_all(dir / "old");
+
+  if (::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "making a device needs root";
+  writeProject(kShortProject);
+  const CommandOutcome device = run(capture + "--video full");
+  EXPECT_EQ(device.exitCode, 255);
+  EXPECT_NE(device.output.find("Error: ffmpeg"), std::string::npos) << device.output;
+  EXPECT_TRUE(fs::is_character_file(dir / "full"));
+  EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt", "full"}));
 }
 
 // A stop signal ends a capture promptly, as the signal does, without a finished-looking video;

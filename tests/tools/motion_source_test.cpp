@@ -23,8 +23,19 @@ void expectRefused(CompileResult (*compile)(const std::string&, const std::strin
   EXPECT_THAT(r.errors[0], HasSubstr(c.message));
 }
 
+// 70,000 joints: refused at the limit with one error, in time linear in the joints.
+std::string manyJoints() {
+  std::string s;
+  for (int i = 0; i < 70000; ++i) s += "joint J" + std::to_string(i) + "\n";
+  return s + "key 0\n";
+}
+
 TEST(MotionSourceTest, PoseSourceErrors) {
+  const std::string tooMany = manyJoints();
   const BadSource cases[] = {
+      {tooMany.c_str(), "src.txt:32768: a pose file names at most 32767 joints"},
+      {"joint A\njoint B\njoint C\nkey 0\n  B 1 2 3\n",
+       "src.txt:4: key 0 does not place the joint 'A' (nor 1 other joints)"},
       {"joint A\nkey 0\n  B 1 2 3\n", "src.txt:3: no joint named 'B'"},
       {"joint A\njoint B\nkey 0\n  A 1 2 3\nkey 1\n  A 1 2 3\n  B 1 2 3\n",
        "src.txt:3: key 0 does not place the joint 'B'"},
