@@ -2,6 +2,7 @@
 // against the file's length; a truncated or overlong file is fatal with a message naming the
 // file.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -140,11 +141,33 @@ bool readPart(ProjectReader& in, const PartDispatcher& dispatcher, Part& part) {
   return enabled;
 }
 
+// The first line of the file as the reader keeps it, read on its own (the file holds `size`
+// bytes): a file that is no project is refused before the rest of it is read.
+std::string versionLine(int handle, std::uint64_t size) {
+  std::string text;
+  unsigned char c = 0;
+  for (std::uint64_t i = 0; i < size && text.size() < kProjectLineKept && Pak_fread(&c, 1, 1, handle) == 1; ++i) {
+    if (c == '\n') break;
+    if (c != '\r') text.push_back(char(c));
+  }
+  return text;
+}
+
 }  // namespace
 
 void PartDispatcher::loadProject(const char* fileName) {
-  std::vector<unsigned char> bytes;
-  if (!Pak_readAll(fileName, bytes)) reportError("Project file %s not found!", fileName);
+  const int h = Pak_fopen(fileName, "rb");
+  if (h < 0) reportError("Project file %s not found!", fileName);
+  const std::uint64_t size = Pak_filesize(h);
+  if (versionLine(h, size) != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+  if (size > kMaxProjectBytes)
+    reportError("Project file %s holds %llu bytes; at most %llu are read", fileName, (unsigned long long)size,
+                (unsigned long long)kMaxProjectBytes);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  Pak_fseek(h, 0, SEEK_SET);
+  const std::size_t got = bytes.empty() ? 0 : Pak_fread(bytes.data(), 1, bytes.size(), h);
+  Pak_fclose(h);
+  if (got != bytes.size()) reportError("Could not read %s (%zu of %zu bytes)", fileName, got, bytes.size());
   loadProjectBytes(bytes.data(), bytes.size(), fileName);
 }
 
