@@ -1,6 +1,7 @@
 // Loading the project file (its layout: timeline/project_format.h). Every read is checked
 // against the file's length; a truncated or overlong file is fatal with a message naming the
 // file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -141,16 +142,18 @@ bool readPart(ProjectReader& in, const PartDispatcher& dispatcher, Part& part) {
   return enabled;
 }
 
-// The first line of the file as the reader keeps it, read on its own (the file holds `size`
-// bytes): a file that is no project is refused before the rest of it is read.
-std::string versionLine(int handle, std::uint64_t size) {
-  std::string text;
-  unsigned char c = 0;
-  for (std::uint64_t i = 0; i < size && text.size() < kProjectLineKept && Pak_fread(&c, 1, 1, handle) == 1; ++i) {
-    if (c == '\n') break;
-    if (c != '\r') text.push_back(char(c));
-  }
-  return text;
+void readVersion(ProjectReader& in) {
+  if (in.line() != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+}
+
+// Checks the version line on the first bytes of the file alone (as many as a line may hold), so
+// that a file which is no project is refused before the rest of it is read; a file shorter than
+// its first line is refused as truncated, naming it.
+void checkVersionOnDisk(int handle, std::uint64_t size, const char* fileName) {
+  std::vector<unsigned char> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kProjectLineKept + 1)));
+  const std::size_t got = head.empty() ? 0 : Pak_fread(head.data(), 1, head.size(), handle);
+  ProjectReader in(head.data(), got, fileName);
+  readVersion(in);
 }
 
 }  // namespace
@@ -159,7 +162,7 @@ void PartDispatcher::loadProject(const char* fileName) {
   const int h = Pak_fopen(fileName, "rb");
   if (h < 0) reportError("Project file %s not found!", fileName);
   const std::uint64_t size = Pak_filesize(h);
-  if (versionLine(h, size) != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+  checkVersionOnDisk(h, size, fileName);
   if (size > kMaxProjectBytes)
     reportError("Project file %s holds %llu bytes; at most %llu are read", fileName, (unsigned long long)size,
                 (unsigned long long)kMaxProjectBytes);
@@ -173,7 +176,7 @@ void PartDispatcher::loadProject(const char* fileName) {
 
 void PartDispatcher::loadProjectBytes(const unsigned char* data, std::size_t size, const char* fileName) {
   ProjectReader in(data, size, fileName);
-  if (in.line() != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+  readVersion(in);
   in.line();
   startOffset_ = float(in.time("start offset"));
   if (hooks_.setStartOffset) hooks_.setStartOffset(startOffset_);

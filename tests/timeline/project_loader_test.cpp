@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "pak/pak.h"
+#include "tests/support/pak_image.h"
 #include "tests/support/temp_dir.h"
 #include "tests/timeline/recording_scene.h"
 
@@ -265,6 +266,8 @@ TEST(ProjectLoaderTest, SceneNamesIgnoreCaseButFunctionNamesDoNot) {
 // is taken as it is (sparse files: nothing is written but the first line).
 TEST(ProjectLoaderTest, HugeFilesAreRefusedBeforeTheyAreRead) {
   TempWorkDir dir("project_size_test");
+  dir.enter();
+  openTestPak({{"other", "x"}});
   const auto sparse = [](const char* name, const char* head, std::uintmax_t size) {
     std::ofstream(name, std::ios::binary) << head;
     std::filesystem::resize_file(name, size);
