@@ -210,7 +210,7 @@ class ScriptFileTest : public ::testing::Test {
 TEST_F(ScriptFileTest, LinesAreTrimmedLowerCasedAndStrippedOfEquals) {
   openSceneArchive({{"data\\kuppel.vxs",
                      "// a comment\r\n\r\n  LOAD3DS data\\TEST\r\n\tmesh = LAMPE*\r\n  DrawMode = = Add\r\n"
-                     "}\r\nviewer *\nfov 40"}});  // the last line has no line end
+                     "}\r\nviewer *\nfov 40\n}"}});  // the last line, "}", has no line end: unread, the block would stay open
   ::testing::internal::CaptureStderr();
   loadScript(scene, "data\\kuppel.vxs", textures);
   const std::string warnings = ::testing::internal::GetCapturedStderr();
@@ -308,12 +308,22 @@ TEST_F(ScriptTest, TimelineLinesMeetTheScriptsChecks) {
               HasSubstr("must lie above 0 and below 180 degrees"));
 }
 
-// The fur's shells times its meshes' vertices are the work of every frame.
+// The fur's shells times its meshes' vertices are the work of every frame: the line that turns a
+// mesh into fur (with its 30 shells by default) or gives it more shells is refused.
 TEST_F(ScriptFileTest, FurBeyondAFramesWorkIsRefused) {
-  openSceneArchive({{"test.vxs", "load3ds data\\test\nmesh *\nfur\nfurlayers 3 30\n}\n"}},
-                   "mesh DummySceneRoot dummy\nmesh ball sphere 100 100\n");
-  EXPECT_EXIT(loadScript(scene, "test.vxs", textures), ExitedWithCode(255),
-              HasSubstr("line 4: furlayers 3 30: 306090 fur shell vertices: a scene's fur draws at most 262144"));
+  struct Case {
+    const char* lines;
+    const char* message;
+  } cases[] = {
+      {"fur", "line 3: fur: 306090 fur shell vertices: a scene's fur draws at most 262144"},
+      {"furlayers 3 20\nfur\nfurlayers 3 30", "line 5: furlayers 3 30: 306090 fur shell vertices"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    openSceneArchive({{"test.vxs", std::string("load3ds data\\test\nmesh *\n") + c.lines + "\n}\n"}},
+                     "mesh DummySceneRoot dummy\nmesh ball sphere 100 100\n");
+    EXPECT_EXIT(loadScript(scene, "test.vxs", textures), ExitedWithCode(255), HasSubstr(c.message));
+  }
 }
 
 TEST_F(ScriptFileTest, RepeatedLoadsAndParticleArraysAreWarnedOf) {

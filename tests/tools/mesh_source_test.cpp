@@ -118,7 +118,8 @@ TEST(MeshSourceTest, ErrorsNameTheFileAndLine) {
       // A twist or bend beyond a turn tears the surface into triangles across the screen.
       {"mesh A sphere 2000 12\n  twist 0 1 0 32767\n", "scene.txt:2: the twist 32767 lies beyond -113 to 113"},
       {"mesh A sphere 2000 12\n  bend 1 0 0 0 0 1 -361\n", "scene.txt:2: the bend -361 lies beyond -360 to 360"},
-      {"mesh A sphere 2000 255\n", "scene.txt:1: the meshes up to A make more than 131072 vertices"},
+      // A sphere of 255 segments makes 65538 vertices: one fits, two do not.
+      {"mesh A sphere 2000 255\nmesh B sphere 2000 255\n", "scene.txt:2: the meshes up to B make more than 131072 vertices"},
   };
   for (const BadSource& c : cases) {
     const MeshCompileResult r = compileMeshSource(c.source, "scene.txt");
