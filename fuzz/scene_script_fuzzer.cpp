@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnyTexture textures;
   runRejectingFatal([&] {
     loadScript(scene, "fuzz.vxs", textures);
-    for (const char* line : {"}", "mesh MD*", "Opacity 0.5", "diffuse 0.1 0.2", "}", "viewer *", "fov 1e39", "}"})
+    // As the timeline writes them: five numbers after every command, checked as a script's are.
+    for (const char* line : {"}", "mesh MD*", "Opacity 0.5", "diffuse 0.1 0.2",
+                             "opacity 0.500000 0.000000 0.000000 0.000000 0.000000", "furlayers 16.000000 1000.000000 0.000000 0.000000 0.000000", "}", "viewer *",
+                             "fov 40.000000 0.000000 0.000000 0.000000 0.000000", "fov 1e39", "}"})
       interpretLine(scene, line, "fuzz", textures);
     scene.countObjects();
   });

@@ -163,12 +163,14 @@ class MeshFileReader {
     switch (in_.u8()) {
       case kModifierTwist: {
         const Vector axis = readVec();
-        deformMesh(mesh, axis, axis, float(in_.i16()) / float(kTwistUnitsPerRadian));
+        const int amount = modifierAmount(mesh, "twist", kMeshMaxTwist);
+        deformMesh(mesh, axis, axis, float(amount) / float(kTwistUnitsPerRadian));
         break;
       }
       case kModifierBend: {
         const Vector axis = readVec(), direction = readVec();
-        deformMesh(mesh, axis, direction, float(in_.i16()) * float(M_PI) / 180.0f);
+        const int degrees = modifierAmount(mesh, "bend", kMeshMaxBendDegrees);
+        deformMesh(mesh, axis, direction, float(degrees) * float(M_PI) / 180.0f);
         break;
       }
       case kModifierSkew:
@@ -179,6 +181,13 @@ class MeshFileReader {
         break;
     }
     mesh.deformed = false;
+  }
+
+  int modifierAmount(const Mesh& mesh, const char* kind, int most) {
+    const int amount = in_.i16();
+    if (amount < -most || amount > most)
+      reportError("%s: %s %d of mesh %s lies beyond -%d to %d", file(), kind, amount, mesh.name.c_str(), most, most);
+    return amount;
   }
 
   // A keyframe track; the caller has read the kind, which is not an orientation.
@@ -236,8 +245,10 @@ class MeshFileReader {
     light->lum = 1;
     light->size = 0;
     light->active = true;
-    if (kind == kLightOmni) light->spot = false;
-    if (kind == kLightSpot) light->spot = true, light->spotAngle = 90;
+    if (kind != kLightOmni && kind != kLightSpot)
+      reportError("%s: light %s is of kind %d (0 omni, 1 spot)", file(), light->name.c_str(), int(kind));
+    light->spot = kind == kLightSpot;
+    if (light->spot) light->spotAngle = 90;
     for (int i = in_.u8(); i > 0; --i) {
       const std::uint8_t trackKind = in_.u8();
       if (trackKind == kTrackOrientation) reportError("Lights support only position keys");

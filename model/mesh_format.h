@@ -21,9 +21,10 @@
 //           tracks (position kind: eye, others: target)
 // A mesh's orientation rows are stored in one of two arrangements, chosen by its name
 // (meshTakesPlainRows). Primitives need at least one segment, ring or subdivision; parent
-// chains may not loop or nest deeper than kMaxParentDepth; lights hang under the mesh
-// "DummySceneRoot", which the file must hold; the vertex limits below bound what a file may ask
-// the loading to build.
+// chains may not loop or nest deeper than kMaxParentDepth; a mesh's parentId names a mesh of the
+// file, and no two meshes share an id; lights are omni or spot and hang under the mesh
+// "DummySceneRoot", which the file must hold; the limits below bound what a file may ask the
+// loading and every frame to do.
 #pragma once
 
 #include <strings.h>
@@ -60,12 +61,16 @@ constexpr int kMeshRowUnit = 256;            // an orientation row entry of 1.0
 constexpr int kTwistUnitsPerRadian = 18;
 constexpr int kMeshTrackSeconds = 10;
 constexpr int kMaxParentDepth = 256;
-// Generated vertices a file may ask for in all (the production's scene has a few thousand): a
-// larger count comes from a damaged file and would only exhaust memory.
-constexpr std::size_t kMeshMaxVertices = std::size_t(1) << 22;
-// Vertices all modifiers of a file may work on (each works on every vertex of its mesh); more
-// would stall the loading for minutes.
-constexpr std::size_t kMeshMaxModifiedVertices = std::size_t(1) << 24;
+// What a file may ask of the loading and of every frame (the production's scene: 5095 vertices,
+// modifiers on 634, twists of at most 30 units, bends of at most 90 degrees). Generated vertices
+// in all: every frame draws them.
+constexpr std::size_t kMeshMaxVertices = std::size_t(1) << 17;
+// Vertices all modifiers of a file may work on (each works on every vertex of its mesh).
+constexpr std::size_t kMeshMaxModifiedVertices = std::size_t(1) << 18;
+// A twist turns at most one full turn at the mesh's radius (113 units, 2 pi x 18), a bend at most
+// 360 degrees: more tears the surface into triangles across the screen, which stall the drawing.
+constexpr int kMeshMaxTwist = 113;
+constexpr int kMeshMaxBendDegrees = 360;
 
 // Robot parts (names starting "MD", any case) store their orientation rows as they are; every
 // other mesh stores them with the axes exchanged: the engine's row x is made of the stored rows'

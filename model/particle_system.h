@@ -26,9 +26,9 @@ struct Particle {
 class ParticleSystem : public Object3D {
  public:
   static constexpr int kMaxShapes = 20;
-  // Records a system keeps at most, whatever "maximum" says: a script's huge maximum with a huge
-  // rate would otherwise ask for more memory than there is.
-  static constexpr std::int32_t kMaxRecords = 100000;
+  // Particles a scene's systems keep at most together (scripts refuse larger maxima); a system
+  // keeps no more records than this whatever its maximum.
+  static constexpr std::int32_t kMaxRecords = 20000;
 
   ParticleSystem() : Object3D(kObjectParticleSystem) {}
 

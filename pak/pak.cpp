@@ -25,7 +25,7 @@ struct Slot {
   int entry = -1;
   std::FILE* stream = nullptr;
   int kind = 0;
-  std::uint32_t diskSize = 0;
+  std::uint64_t diskSize = 0;
   std::string name;
 };
 
@@ -56,11 +56,12 @@ Slot& slotOf(int handle) {
 
 DirectoryRow& rowOf(const Slot& slot) { return archive->directory[slot.entry]; }
 
-std::uint32_t measureSize(std::FILE* f) {
+// In 64 bits: a disk file may be larger than 4 GB, which 32 bits would wrap.
+std::uint64_t measureSize(std::FILE* f) {
   std::fseek(f, 0, SEEK_END);
   const long size = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
-  return size < 0 ? 0 : std::uint32_t(size);
+  return size < 0 ? 0 : std::uint64_t(size);
 }
 
 std::string commonDataBase() { return "../commonData"; }
@@ -237,7 +238,7 @@ int Pak_fseek(int handle, long offset, int origin) {
   return 0;
 }
 
-std::uint32_t Pak_filesize(int handle) {
+std::uint64_t Pak_filesize(int handle) {
   Slot& slot = slotOf(handle);
   return slot.stream ? slot.diskSize : rowOf(slot).size;
 }

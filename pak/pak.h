@@ -39,7 +39,7 @@ int Pak_fgetc(int handle);
 char* Pak_fgets(char* buffer, int n, int handle);
 int Pak_feof(int handle);
 int Pak_fseek(int handle, long offset, int origin);
-std::uint32_t Pak_filesize(int handle);
+std::uint64_t Pak_filesize(int handle);
 bool Pak_isArchived(int handle);
 int Pak_locate(const char* name);
 // The name the handle was opened with (for messages).

@@ -32,6 +32,7 @@ struct ScriptState {
   std::vector<Viewer*> viewers;
   std::int32_t currentParticleSystem = -1;  // the system a "particle" block addresses
   bool hasParticleArray = false;  // "createparticles" made the scene's systems (perhaps none)
+  bool hasMeshFile = false;       // "load3ds" has read a mesh file
 };
 
 // countObjects' result; vertices and faces count the meshes that are not dummies.

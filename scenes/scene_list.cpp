@@ -1,9 +1,12 @@
 // Reading the scene list.
 #include "scenes/scene_list.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "core/report.h"
 #include "pak/pak.h"
 
 namespace {
@@ -31,14 +34,17 @@ std::vector<SceneListEntry> readSceneList(const char* fileName) {
   std::vector<SceneListEntry> entries;
   const int handle = Pak_fopen(fileName, "r");
   if (handle < 0) return entries;
-  while (!Pak_feof(handle)) {
+  for (int number = 1; !Pak_feof(handle); ++number) {
     char line[kLineSize] = {};
     if (!Pak_fgets(line, kLineSize, handle)) line[0] = '\0';
     // A disk file's last line without a line end is not taken.
     if (!Pak_isArchived(handle) && Pak_feof(handle) && !endsWithLineEnd(line)) line[0] = '\0';
     if (!cleanLine(line)) continue;
-    char name[kFieldMax + 1] = {}, script[kFieldMax + 1] = {};
-    if (std::sscanf(line, "%59s %59s", name, script) < 1) continue;
+    char name[kFieldMax + 1] = {}, script[kFieldMax + 1] = {}, more[2] = {};
+    if (std::sscanf(line, "%59s %59s %1s", name, script, more) < 1) continue;
+    if (more[0]) reportError("%s line %d: words after the script's name in '%s'", fileName, number, line);
+    for (const SceneListEntry& e : entries)
+      if (strcasecmp(e.name.c_str(), name) == 0) reportError("%s line %d: the scene %s is named twice", fileName, number, name);
     entries.push_back({name, script});
   }
   Pak_fclose(handle);

@@ -1,5 +1,6 @@
 // The scene list "data\standard_scenes.vxs": one hosted 3D scene per line, "name script".
-// Leading blanks are ignored; blank lines and lines starting with "//" are skipped.
+// Leading blanks are ignored; blank lines and lines starting with "//" are skipped. A line with
+// words after the script's name, or naming a scene a line before named (ignoring case), is fatal.
 #pragma once
 
 #include <string>

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -24,62 +25,104 @@ constexpr int kMaxParticleSystems = 256;
 
 using Word = char[kWordSize];
 
-// Reads the values after a keyword as a formatted scan of "keyword %f %d %s ..." does: the
-// keyword must stand there exactly as written (lower case), then each value is read in turn
-// until one is not there. A value that is not read leaves its variable as it was.
-class Values {
- public:
-  Values(const char* line, const char* keyword) {
-    const std::size_t n = std::strlen(keyword);
-    p_ = std::strncmp(line, keyword, n) == 0 ? line + n : nullptr;
-  }
-  bool ok() const { return p_ != nullptr; }
-
-  Values& number(float& out) {
-    if (!p_) return *this;
-    char* end = nullptr;
-    const float v = std::strtof(p_, &end);
-    if (end == p_) return fail();
-    out = v;
-    p_ = end;
-    return *this;
-  }
-  Values& integer(int& out) {
-    if (!p_) return *this;
-    char* end = nullptr;
-    const long v = std::strtol(p_, &end, 10);
-    if (end == p_) return fail();
-    out = int(std::clamp<long>(v, INT_MIN, INT_MAX));
-    p_ = end;
-    return *this;
-  }
-  Values& word(Word& out) {
-    if (!p_) return *this;
-    while (std::isspace(static_cast<unsigned char>(*p_))) ++p_;
-    std::size_t n = 0;
-    while (p_[n] && !std::isspace(static_cast<unsigned char>(p_[n]))) ++n;
-    if (n == 0) return fail();
-    const std::size_t kept = std::min(n, kWordSize - 1);
-    std::memcpy(out, p_, kept);
-    out[kept] = '\0';
-    p_ += n;
-    return *this;
-  }
-
- private:
-  Values& fail() {
-    p_ = nullptr;
-    return *this;
-  }
-  const char* p_;
-};
-
 struct Line {
   Scene3D& scene;
   const char* text;
   const char* keyword;  // the keyword the line begins with, as the table writes it
   const char* file;
+  int number;           // the line's number in the file; 0 for a line from the timeline
   TextureLookup& textures;
+};
+
+// Where a line stands, for messages: "scene::loadScript(file) line N" (no line number for the
+// timeline's lines, whose file is the scene's name).
+[[noreturn]] void refuse(const Line& l, const char* why, const char* value) {
+  if (l.number > 0)
+    reportError("%s::loadScript(%s) line %d: %s: %s%s", l.scene.name(), l.file, l.number, l.text, value, why);
+  reportError("%s::loadScript(%s): %s: %s%s", l.scene.name(), l.file, l.text, value, why);
+}
+
+// The values a number may take: finite and within [low, high] (an open end excludes itself).
+struct Range {
+  float low, high;
+  bool lowOpen, highOpen;
+  const char* says;  // the message when a value lies outside
+};
+
+constexpr Range kAnyValue{-kScriptValueMax, kScriptValueMax, false, false, " lies beyond +-1000000"};
+constexpr Range kPositive{0, kScriptValueMax, true, false, " must lie above 0 and up to 1000000"};
+constexpr Range kNotNegative{0, kScriptValueMax, false, false, " must lie in 0 to 1000000"};
+constexpr Range kFieldOfView{0, 180, true, true, " must lie above 0 and below 180 degrees"};
+constexpr Range kFarPlane{1, kScriptValueMax, true, false, " must lie above 1 (the near plane) and up to 1000000"};
+constexpr Range kFurLayers{0, kMaxFurShells, false, false, " must lie in 0 to 1000"};
+constexpr Range kCount{0, kScriptValueMax, false, false, " must be a whole number in 0 to 1000000"};
+
+bool inside(float v, const Range& r) {
+  return (r.lowOpen ? v > r.low : v >= r.low) && (r.highOpen ? v < r.high : v <= r.high);
+}
+
+// Reads the values after a keyword as a formatted scan of "keyword %f %d %s ..." does: the
+// keyword must stand there exactly as written (lower case), then each value is read in turn
+// until the line ends; a value that is not there leaves its variable as it was. A value that is
+// there must be a whole word that is a number within its range: anything else is fatal, naming
+// the file and line, so that no value the renderer cannot use is taken in silence.
+class Values {
+ public:
+  explicit Values(const Line& l) : l_(l) {
+    const std::size_t n = std::strlen(l.keyword);
+    p_ = std::strncmp(l.text, l.keyword, n) == 0 ? l.text + n : nullptr;
+  }
+  bool ok() const { return p_ != nullptr; }
+
+  Values& number(float& out, const Range& range = kAnyValue) {
+    float v = 0;
+    if (read(v, range)) out = v;
+    return *this;
+  }
+  // A whole number; the timeline writes it with decimals ("100.000000").
+  Values& integer(int& out, const Range& range = kAnyValue) {
+    float v = 0;
+    if (!read(v, range)) return *this;
+    if (v != std::trunc(v)) refuse(l_, " is not a whole number", word_);
+    out = int(v);
+    return *this;
+  }
+  Values& word(Word& out) {
+    if (!next()) return *this;
+    std::memcpy(out, word_, sizeof word_);
+    return *this;
+  }
+
+ private:
+  // The next word into word_; false at the end of the line.
+  bool next() {
+    if (!p_) return false;
+    while (std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+    std::size_t n = 0;
+    while (p_[n] && !std::isspace(static_cast<unsigned char>(p_[n]))) ++n;
+    if (n == 0) {
+      p_ = nullptr;
+      return false;
+    }
+    const std::size_t kept = std::min(n, kWordSize - 1);
+    std::memcpy(word_, p_, kept);
+    word_[kept] = '\0';
+    p_ += n;
+    return true;
+  }
+  bool read(float& v, const Range& range) {
+    if (!next()) return false;
+    char* end = nullptr;
+    v = std::strtof(word_, &end);
+    if (end == word_ || *end) refuse(l_, " is not a number", word_);
+    if (!std::isfinite(v)) refuse(l_, " is not a finite number", word_);
+    if (!inside(v, range)) refuse(l_, range.says, word_);
+    return true;
+  }
+
+  const Line& l_;
+  const char* p_;
+  Word word_ = "";
 };
 
 // Every object of the open block: the listed meshes, lights or viewers, or the selected
@@ -96,24 +139,25 @@ void forEachTarget(Scene3D& scene, Fn&& fn) {
     for (Viewer* v : scene.script.viewers) fn(*v);
 }
 
-// "keyword %f": a missing value leaves the field as it was.
-template <typename T, float T::*field>
+// "keyword %f": a missing value leaves the field as it was (the keyword table refuses the line
+// of a script that gives none).
+template <typename T, float T::*field, const Range& range = kAnyValue>
 void setNumber(const Line& l) {
   float v = 0;
-  if (Values(l.text, l.keyword).number(v).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
+  if (Values(l).number(v, range).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
 }
 
-template <typename T, std::int32_t T::*field>
+template <typename T, std::int32_t T::*field, const Range& range>
 void setInteger(const Line& l) {
   int v = 0;
-  if (Values(l.text, l.keyword).integer(v).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
+  if (Values(l).integer(v, range).ok()) forEachTarget<T>(l.scene, [v](T& o) { o.*field = v; });
 }
 
 // "keyword %d": the flag is set by 1 or by no value at all.
 template <typename T, bool T::*field>
 void setFlag(const Line& l) {
   int v = 1;
-  Values(l.text, l.keyword).integer(v);
+  Values(l).integer(v);
   forEachTarget<T>(l.scene, [on = v == 1](T& o) { o.*field = on; });
 }
 
@@ -121,7 +165,7 @@ void setFlag(const Line& l) {
 template <std::size_t N>
 void readNumbers(const Line& l, float (&out)[N], float fallback) {
   std::fill(out, out + N, fallback);
-  Values v(l.text, l.keyword);
+  Values v(l);
   for (float& f : out) v.number(f);
 }
 
@@ -137,14 +181,14 @@ template <Vector ParticleSystem::*field>
 void setVector(const Line& l) {
   forEachTarget<ParticleSystem>(l.scene, [&l](ParticleSystem& p) {
     Vector& out = p.*field;
-    Values(l.text, l.keyword).number(out.x).number(out.y).number(out.z);
+    Values(l).number(out.x).number(out.y).number(out.z);
     out.w = 1;
   });
 }
 
 void setPositionVar(const Line& l) {
   forEachTarget<ParticleSystem>(l.scene, [&l](ParticleSystem& p) {
-    Values(l.text, l.keyword).number(p.positionvar[0]).number(p.positionvar[1]).number(p.positionvar[2]);
+    Values(l).number(p.positionvar[0]).number(p.positionvar[1]).number(p.positionvar[2]);
   });
 }
 
@@ -175,7 +219,7 @@ constexpr ModeWords kMapping2Words{kMappings, std::size(kMappings), "Unknown map
 // The mode the word after the keyword names (ignoring case); fatal when none.
 std::int32_t modeOf(const Line& l, const ModeWords& words) {
   Word word = "";
-  Values(l.text, l.keyword).word(word);
+  Values(l).word(word);
   for (std::size_t i = 0; i < words.count; ++i)
     if (strcasecmp(word, words.modes[i].word) == 0) return words.modes[i].value;
   reportError(words.message, word, l.scene.name());
@@ -201,18 +245,32 @@ template <std::int32_t Mesh::*field>
 void setTexture(const Line& l) {
   Word name = "";
   int repeat = 1;
-  Values(l.text, l.keyword).word(name).integer(repeat);
+  Values(l).word(name).integer(repeat);
   const std::int32_t texture = name[0] ? l.textures.get(name, repeat == 1) : kNoTexture;
   forEachTarget<Mesh>(l.scene, [texture](Mesh& m) { m.*field = texture; });
 }
 
+// Every frame draws each fur mesh's vertices once per shell: the scene's fur may ask for at most
+// kScriptMaxFurVertices of them.
+void checkFurWork(const Line& l) {
+  std::size_t work = 0;
+  for (const auto& m : l.scene.content.meshes)
+    if (m->type == kObjectFurMesh)
+      work += std::size_t(std::max({m->minLayers, m->maxLayers, 0})) * m->vertices.size();
+  if (work <= kScriptMaxFurVertices) return;
+  char value[64];
+  std::snprintf(value, sizeof value, "%zu", work);
+  refuse(l, " fur shell vertices: a scene's fur draws at most 262144 per frame", value);
+}
+
 void setFurLayers(const Line& l) {
   float layers[2] = {3, 30};
-  Values(l.text, l.keyword).number(layers[0]).number(layers[1]);
+  Values(l).number(layers[0], kFurLayers).number(layers[1], kFurLayers);
   forEachTarget<Mesh>(l.scene, [&layers](Mesh& m) {
     m.minLayers = truncToInt(layers[0]);
     m.maxLayers = truncToInt(layers[1]);
   });
+  checkFurWork(l);
 }
 
 void setWind(const Line& l) {
@@ -223,12 +281,13 @@ void setWind(const Line& l) {
 
 void setFur(const Line& l) {
   forEachTarget<Mesh>(l.scene, [](Mesh& m) { m.type = kObjectFurMesh; });
+  checkFurWork(l);
 }
 
 // A fixed field of view replaces the camera's animated one.
 void setFov(const Line& l) {
   float v = 0;
-  if (!Values(l.text, l.keyword).number(v).ok()) return;
+  if (!Values(l).number(v, kFieldOfView).ok()) return;
   forEachTarget<Viewer>(l.scene, [v](Viewer& viewer) {
     viewer.fov = v;
     viewer.animations[kViewerSlotFov].reset();
@@ -249,18 +308,47 @@ void setFogColor(const Line& l) {
 
 void setFogRange(const Line& l) {
   float range[2] = {100, 500};
-  Values(l.text, l.keyword).number(range[0]).number(range[1]);
-  if (!(range[0] < range[1])) reportError("fogstart must be lower than fogend");
+  Values(l).number(range[0]).number(range[1]);
+  if (range[0] >= range[1]) reportError("fogstart must be lower than fogend");
   Fog& fog = fogOf(l.scene);
   fog.start = range[0];
   fog.end = range[1];
 }
 
+// Every frame moves and draws each particle, a copy of one of its system's shapes: the maxima of
+// all systems may come to at most ParticleSystem::kMaxRecords particles, and times the vertices
+// of each system's largest shape (a light counts one) to at most kScriptMaxParticleVertices.
+void checkParticleWork(const Line& l) {
+  std::size_t particles = 0, vertices = 0;
+  for (const auto& p : l.scene.content.particleSystems) {
+    std::size_t largest = 1;
+    for (int i = 0; i < p->shapeCount; ++i)
+      if (const auto* mesh = dynamic_cast<const Mesh*>(p->shapes[std::size_t(i)]))
+        largest = std::max(largest, mesh->vertices.size());
+    if (p->shapeCount == 0) continue;  // makes no particles
+    particles += std::size_t(p->maximum);
+    vertices += std::size_t(p->maximum) * largest;
+  }
+  char value[64];
+  std::snprintf(value, sizeof value, "%zu", particles);
+  if (particles > std::size_t(ParticleSystem::kMaxRecords))
+    refuse(l, " particles in all systems: a scene keeps at most 20000", value);
+  std::snprintf(value, sizeof value, "%zu", vertices);
+  if (vertices > kScriptMaxParticleVertices)
+    refuse(l, " particle vertices (maximum times the largest shape): a scene draws at most 262144 per frame", value);
+}
+
 void addShape(const Line& l) {
   Word name = "";
-  Values(l.text, l.keyword).word(name);
+  Values(l).word(name);
   Object3D& shape = l.scene.findObject(name);
   forEachTarget<ParticleSystem>(l.scene, [&shape](ParticleSystem& p) { p.addShape(shape); });
+  checkParticleWork(l);
+}
+
+void setMaximum(const Line& l) {
+  setInteger<ParticleSystem, &ParticleSystem::maximum, kCount>(l);
+  checkParticleWork(l);
 }
 
 // "pattern" selects the name ignoring case; "prefix*" every name starting with prefix.
@@ -279,9 +367,14 @@ void findMatching(const std::vector<std::unique_ptr<T>>& objects, const char* pa
 
 void loadMeshes(const Line& l) {
   Word name = "";
-  Values(l.text, l.keyword).word(name);
+  Values(l).word(name);
   if (std::strchr(l.text, '.')) reportWarning("File extension found at %s::load3ds(%s)", l.scene.name(), name);
+  if (l.scene.script.hasMeshFile)
+    reportWarning("%s::loadScript(%s): load3ds given again: %s replaces every object read and set before",
+                  l.scene.name(), l.file, name);
   l.scene.clear();
+  l.scene.script.hasMeshFile = true;
+  l.scene.script.hasParticleArray = false;  // clear dropped the systems
   loadMeshFile(name, l.scene.name(), l.scene.content, &l.textures);
   l.scene.collectActiveLights();
   l.scene.prepare();
@@ -289,7 +382,7 @@ void loadMeshes(const Line& l) {
 
 void openLightBlock(const Line& l) {
   Word pattern = "";
-  Values(l.text, l.keyword).word(pattern);
+  Values(l).word(pattern);
   findMatching(l.scene.content.lights, pattern, l.scene.script.lights);
   if (l.scene.script.lights.empty()) reportError("%s: No matching lights for %s found", l.scene.name(), pattern);
   l.scene.script.parseState = kParseLightBlock;
@@ -297,7 +390,7 @@ void openLightBlock(const Line& l) {
 
 void openMeshBlock(const Line& l) {
   Word pattern = "";
-  Values(l.text, l.keyword).word(pattern);
+  Values(l).word(pattern);
   findMatching(l.scene.content.meshes, pattern, l.scene.script.meshes);
   if (l.scene.script.meshes.empty()) reportError("%s: No matching meshes for %s found", l.scene.name(), pattern);
   l.scene.script.parseState = kParseMeshBlock;
@@ -306,18 +399,22 @@ void openMeshBlock(const Line& l) {
 // A viewer pattern that matches none is accepted: the fog keywords still apply.
 void openViewerBlock(const Line& l) {
   Word pattern = "";
-  Values(l.text, l.keyword).word(pattern);
+  Values(l).word(pattern);
   findMatching(l.scene.content.viewers, pattern, l.scene.script.viewers);
   l.scene.script.parseState = kParseViewerBlock;
 }
 
 void createParticles(const Line& l) {
   int count = 0;
-  Values(l.text, l.keyword).integer(count);
-  if (count < 0 || count > kMaxParticleSystems)
+  Values(l).integer(count, kCount);
+  if (count > kMaxParticleSystems)
     reportError("createparticles %d in %s::loadScript(%s): a scene holds 0 to %d particle systems", count,
                 l.scene.name(), l.file, kMaxParticleSystems);
   auto& systems = l.scene.content.particleSystems;
+  if (l.scene.script.hasParticleArray)
+    reportWarning("%s::loadScript(%s): createparticles given again: %d new particle systems replace the %zu made "
+                  "before", l.scene.name(), l.file, count, systems.size());
+  for (const auto& p : systems) p->markShapes(false);  // their shapes are drawn as meshes again
   systems.clear();
   for (int i = 0; i < count; ++i) systems.push_back(std::make_unique<ParticleSystem>());
   l.scene.script.hasParticleArray = true;
@@ -333,7 +430,7 @@ void openParticleBlock(const Line& l) {
   if (!scene.script.hasParticleArray)
     reportError("Scene %s: Cannot set particle system parameters w/o particle system ;)", scene.name());
   Word name = "";
-  Values(l.text, l.keyword).word(name);
+  Values(l).word(name);
   int selected = -1;
   for (std::size_t i = 0; i < systems.size(); ++i)
     if (strcasecmp(systems[i]->name.c_str(), name) == 0) selected = int(i);
@@ -348,71 +445,75 @@ void openParticleBlock(const Line& l) {
 // Every keyword of every block: the block it belongs to, the keyword and what it sets. A line
 // takes the longest keyword of its block that it begins with (ignoring case), so no keyword
 // hides a longer one ("texture" and "texture2").
+// A script's line gives the keyword at most `most` words (more are refused); keywords of one
+// number need it (`least` 1), the others give missing values their defaults. The timeline's
+// lines carry five numbers whatever the keyword takes, so only script lines are counted.
 struct Keyword {
   std::int32_t block;
   const char* word;
   void (*set)(const Line& l);
+  int least, most;
 };
 
 constexpr std::int32_t W = kParseWorld, L = kParseLightBlock, M = kParseMeshBlock, V = kParseViewerBlock,
                        P = kParseParticleBlock;
 
 constexpr Keyword kKeywords[] = {
-    {W, "load3ds", loadMeshes},
-    {W, "light", openLightBlock},
-    {W, "mesh", openMeshBlock},
-    {W, "viewer", openViewerBlock},
-    {W, "particle", openParticleBlock},
-    {W, "createparticles", createParticles},
+    {W, "load3ds", loadMeshes, 0, 1},
+    {W, "light", openLightBlock, 0, 1},
+    {W, "mesh", openMeshBlock, 0, 1},
+    {W, "viewer", openViewerBlock, 0, 1},
+    {W, "particle", openParticleBlock, 0, 1},
+    {W, "createparticles", createParticles, 1, 1},
 
-    {L, "lum", setNumber<Light, &Light::lum>},
-    {L, "size", setNumber<Light, &Light::size>},
-    {L, "color", setNumbers<Light, 3, &Light::color, 1>},
-    {L, "active", setFlag<Light, &Light::active>},
-    {L, "fostart", setNumber<Light, &Light::fostart>},
+    {L, "lum", setNumber<Light, &Light::lum>, 1, 1},
+    {L, "size", setNumber<Light, &Light::size>, 1, 1},
+    {L, "color", setNumbers<Light, 3, &Light::color, 1>, 0, 3},
+    {L, "active", setFlag<Light, &Light::active>, 0, 1},
+    {L, "fostart", setNumber<Light, &Light::fostart>, 1, 1},
 
-    {M, "lighted", setFlag<Mesh, &Mesh::lighted>},
-    {M, "shininess", setNumber<Mesh, &Mesh::shininess>},
-    {M, "shinestrength", setNumber<Mesh, &Mesh::shinestrength>},
-    {M, "diffuse", setNumbers<Mesh, 4, &Mesh::diffuse, 1>},
-    {M, "ambient", setNumbers<Mesh, 4, &Mesh::ambient, 1>},
-    {M, "specular", setNumbers<Mesh, 4, &Mesh::specular, 1>},
-    {M, "drawmode", setMode<std::uint8_t, &Mesh::drawMode, kDrawModeWords>},
-    {M, "textureenv", setTextureEnv},
-    {M, "texture2", setTexture<&Mesh::texture2>},
-    {M, "texture", setTexture<&Mesh::texture>},
-    {M, "opacity", setNumber<Mesh, &Mesh::opacity>},
-    {M, "mapping2", setMode<std::int32_t, &Mesh::mapping2, kMapping2Words>},
-    {M, "mapping", setMode<std::int32_t, &Mesh::mapping, kMappingWords>},
-    {M, "twosided", setFlag<Mesh, &Mesh::twoSided>},
-    {M, "furtexture", setTexture<&Mesh::furTexture>},
-    {M, "furlayerscale", setNumber<Mesh, &Mesh::furLayerScale>},
-    {M, "furlayers", setFurLayers},
-    {M, "furrepeat", setNumbers<Mesh, 2, &Mesh::furRepeat, 3>},
-    {M, "furscale", setFlag<Mesh, &Mesh::furScale>},
-    {M, "wind", setWind},
-    {M, "fur", setFur},
-    {M, "uvscale2", setNumbers<Mesh, 3, &Mesh::uvScale2, 1>},
-    {M, "uvscale", setNumbers<Mesh, 3, &Mesh::uvScale, 1>},
+    {M, "lighted", setFlag<Mesh, &Mesh::lighted>, 0, 1},
+    {M, "shininess", setNumber<Mesh, &Mesh::shininess>, 1, 1},
+    {M, "shinestrength", setNumber<Mesh, &Mesh::shinestrength>, 1, 1},
+    {M, "diffuse", setNumbers<Mesh, 4, &Mesh::diffuse, 1>, 0, 4},
+    {M, "ambient", setNumbers<Mesh, 4, &Mesh::ambient, 1>, 0, 4},
+    {M, "specular", setNumbers<Mesh, 4, &Mesh::specular, 1>, 0, 4},
+    {M, "drawmode", setMode<std::uint8_t, &Mesh::drawMode, kDrawModeWords>, 0, 1},
+    {M, "textureenv", setTextureEnv, 0, 1},
+    {M, "texture2", setTexture<&Mesh::texture2>, 0, 2},
+    {M, "texture", setTexture<&Mesh::texture>, 0, 2},
+    {M, "opacity", setNumber<Mesh, &Mesh::opacity>, 1, 1},
+    {M, "mapping2", setMode<std::int32_t, &Mesh::mapping2, kMapping2Words>, 0, 1},
+    {M, "mapping", setMode<std::int32_t, &Mesh::mapping, kMappingWords>, 0, 1},
+    {M, "twosided", setFlag<Mesh, &Mesh::twoSided>, 0, 1},
+    {M, "furtexture", setTexture<&Mesh::furTexture>, 0, 2},
+    {M, "furlayerscale", setNumber<Mesh, &Mesh::furLayerScale>, 1, 1},
+    {M, "furlayers", setFurLayers, 0, 2},
+    {M, "furrepeat", setNumbers<Mesh, 2, &Mesh::furRepeat, 3>, 0, 2},
+    {M, "furscale", setFlag<Mesh, &Mesh::furScale>, 0, 1},
+    {M, "wind", setWind, 0, 3},
+    {M, "fur", setFur, 0, 0},
+    {M, "uvscale2", setNumbers<Mesh, 3, &Mesh::uvScale2, 1>, 0, 3},
+    {M, "uvscale", setNumbers<Mesh, 3, &Mesh::uvScale, 1>, 0, 3},
 
-    {V, "fov", setFov},
-    {V, "zmax", setNumber<Viewer, &Viewer::zmax>},
-    {V, "fogcolor", setFogColor},
-    {V, "fogrange", setFogRange},
+    {V, "fov", setFov, 1, 1},
+    {V, "zmax", setNumber<Viewer, &Viewer::zmax, kFarPlane>, 1, 1},
+    {V, "fogcolor", setFogColor, 0, 3},
+    {V, "fogrange", setFogRange, 0, 2},
 
-    {P, "lifetimevar", setNumber<ParticleSystem, &ParticleSystem::lifetimevar>},
-    {P, "lifetime", setNumber<ParticleSystem, &ParticleSystem::lifetime>},
-    {P, "gravity", setVector<&ParticleSystem::gravity>},
-    {P, "velocity", setVector<&ParticleSystem::velocity>},
-    {P, "positionvar", setPositionVar},
-    {P, "maximum", setInteger<ParticleSystem, &ParticleSystem::maximum>},
-    {P, "generate", setNumber<ParticleSystem, &ParticleSystem::generate>},
-    {P, "offset", setVector<&ParticleSystem::offset>},
-    {P, "initfade", setNumber<ParticleSystem, &ParticleSystem::initfade>},
-    {P, "fadeintime", setNumber<ParticleSystem, &ParticleSystem::fadeintime>},
-    {P, "minrot", setNumber<ParticleSystem, &ParticleSystem::minrot>},
-    {P, "maxrot", setNumber<ParticleSystem, &ParticleSystem::maxrot>},
-    {P, "addshape", addShape},
+    {P, "lifetimevar", setNumber<ParticleSystem, &ParticleSystem::lifetimevar, kNotNegative>, 1, 1},
+    {P, "lifetime", setNumber<ParticleSystem, &ParticleSystem::lifetime, kPositive>, 1, 1},
+    {P, "gravity", setVector<&ParticleSystem::gravity>, 0, 3},
+    {P, "velocity", setVector<&ParticleSystem::velocity>, 0, 3},
+    {P, "positionvar", setPositionVar, 0, 3},
+    {P, "maximum", setMaximum, 1, 1},
+    {P, "generate", setNumber<ParticleSystem, &ParticleSystem::generate>, 1, 1},
+    {P, "offset", setVector<&ParticleSystem::offset>, 0, 3},
+    {P, "initfade", setNumber<ParticleSystem, &ParticleSystem::initfade>, 1, 1},
+    {P, "fadeintime", setNumber<ParticleSystem, &ParticleSystem::fadeintime, kNotNegative>, 1, 1},
+    {P, "minrot", setNumber<ParticleSystem, &ParticleSystem::minrot>, 1, 1},
+    {P, "maxrot", setNumber<ParticleSystem, &ParticleSystem::maxrot>, 1, 1},
+    {P, "addshape", addShape, 1, 1},
 };
 
 const Keyword* findKeyword(std::int32_t block, const char* line) {
@@ -442,9 +543,24 @@ void cleanLine(Scene3D& scene, const char* text, std::size_t length, char (&out)
   for (char* c = out; *c; ++c) *c = char(std::tolower(static_cast<unsigned char>(*c)));
 }
 
-}  // namespace
+// The words after the keyword, counted against what it takes.
+void countValues(const Line& l, const Keyword& k) {
+  int words = 0;
+  for (const char* p = l.text + std::strlen(k.word); *p;) {
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) break;
+    ++words;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+  }
+  if (words < k.least) refuse(l, "a value is missing", "");
+  if (words <= k.most) return;
+  char count[16], why[64];
+  std::snprintf(count, sizeof count, "%d", words);
+  std::snprintf(why, sizeof why, " values given, it takes at most %d", k.most);
+  refuse(l, why, count);
+}
 
-void interpretLine(Scene3D& scene, const char* line, const char* fileName, TextureLookup& textures) {
+void interpret(Scene3D& scene, const char* line, const char* fileName, int lineNumber, TextureLookup& textures) {
   const std::int32_t block = scene.script.parseState;
   if (block < kParseWorld || block > kParseParticleBlock)
     reportError("Unknown state in %s::loadScript(%s)", scene.name(), fileName);
@@ -456,7 +572,15 @@ void interpretLine(Scene3D& scene, const char* line, const char* fileName, Textu
   const Keyword* keyword = findKeyword(block, line);
   if (!keyword)
     reportError("Unknown %s command %s in %s::loadScript(%s)", blockWord(block), line, scene.name(), fileName);
-  keyword->set(Line{scene, line, keyword->word, fileName, textures});
+  const Line l{scene, line, keyword->word, fileName, lineNumber, textures};
+  if (lineNumber > 0) countValues(l, *keyword);
+  keyword->set(l);
+}
+
+}  // namespace
+
+void interpretLine(Scene3D& scene, const char* line, const char* fileName, TextureLookup& textures) {
+  interpret(scene, line, fileName, 0, textures);
 }
 
 void loadScript(Scene3D& scene, const char* file, TextureLookup& textures) {
@@ -467,7 +591,7 @@ void loadScript(Scene3D& scene, const char* file, TextureLookup& textures) {
   // Lines end at a carriage return or a line feed; line numbers count the line feeds.
   const char* text = reinterpret_cast<const char*>(bytes.data());
   const std::size_t size = bytes.size();
-  int lineNumber = 1;
+  int lineNumber = 1, blockLine = 0;
   for (std::size_t start = 0; start < size;) {
     std::size_t end = start;
     while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
@@ -476,9 +600,14 @@ void loadScript(Scene3D& scene, const char* file, TextureLookup& textures) {
                   kScriptLineMax);
     char line[kScriptLineMax + 1];
     cleanLine(scene, text + start, end - start, line);
-    if (line[0] && std::strncmp(line, "//", 2) != 0) interpretLine(scene, line, file, textures);
+    const bool inBlock = scene.script.parseState != kParseWorld;
+    if (line[0] && std::strncmp(line, "//", 2) != 0) interpret(scene, line, file, lineNumber, textures);
+    if (!inBlock && scene.script.parseState != kParseWorld) blockLine = lineNumber;
     if (end < size && text[end] == '\n') ++lineNumber;
     start = end + 1;
   }
+  // Otherwise the timeline's first command for the scene would fail, naming neither file nor block.
+  if (scene.script.parseState != kParseWorld)
+    reportError("%s::loadScript(%s): the block opened at line %d is not closed with }", scene.name(), file, blockLine);
   scene.scriptName = file;
 }

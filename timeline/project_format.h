@@ -32,6 +32,9 @@
 constexpr const char* kProjectVersion = "1.10";
 constexpr const char* kProjectModuleName = "GenericDemoEngine.vxm";
 constexpr int kMaxProjectParts = 1000;  // a file holds fewer parts than this
+// Bytes of a project file the loader reads at most (the production's: 201156), after checking
+// the version line at the file's start.
+constexpr std::uint64_t kMaxProjectBytes = std::uint64_t(64) << 20;
 
 constexpr int kTimelineNameSize = 128;  // name fields keep at most 127 characters
 constexpr std::size_t kProjectLineKept = kTimelineNameSize - 1;

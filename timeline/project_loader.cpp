@@ -1,7 +1,9 @@
 // Loading the project file (its layout: timeline/project_format.h). Every read is checked
 // against the file's length; a truncated or overlong file is fatal with a message naming the
 // file.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -140,17 +142,41 @@ bool readPart(ProjectReader& in, const PartDispatcher& dispatcher, Part& part) {
   return enabled;
 }
 
+void readVersion(ProjectReader& in) {
+  if (in.line() != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+}
+
+// Checks the version line on the first bytes of the file alone (as many as a line may hold), so
+// that a file which is no project is refused before the rest of it is read; a file shorter than
+// its first line is refused as truncated, naming it.
+void checkVersionOnDisk(int handle, std::uint64_t size, const char* fileName) {
+  std::vector<unsigned char> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kProjectLineKept + 1)));
+  const std::size_t got = head.empty() ? 0 : Pak_fread(head.data(), 1, head.size(), handle);
+  ProjectReader in(head.data(), got, fileName);
+  readVersion(in);
+}
+
 }  // namespace
 
 void PartDispatcher::loadProject(const char* fileName) {
-  std::vector<unsigned char> bytes;
-  if (!Pak_readAll(fileName, bytes)) reportError("Project file %s not found!", fileName);
+  const int h = Pak_fopen(fileName, "rb");
+  if (h < 0) reportError("Project file %s not found!", fileName);
+  const std::uint64_t size = Pak_filesize(h);
+  checkVersionOnDisk(h, size, fileName);
+  if (size > kMaxProjectBytes)
+    reportError("Project file %s holds %llu bytes; at most %llu are read", fileName, (unsigned long long)size,
+                (unsigned long long)kMaxProjectBytes);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  Pak_fseek(h, 0, SEEK_SET);
+  const std::size_t got = bytes.empty() ? 0 : Pak_fread(bytes.data(), 1, bytes.size(), h);
+  Pak_fclose(h);
+  if (got != bytes.size()) reportError("Could not read %s (%zu of %zu bytes)", fileName, got, bytes.size());
   loadProjectBytes(bytes.data(), bytes.size(), fileName);
 }
 
 void PartDispatcher::loadProjectBytes(const unsigned char* data, std::size_t size, const char* fileName) {
   ProjectReader in(data, size, fileName);
-  if (in.line() != kProjectVersion) reportError("Wrong file version. Must be %s\n", kProjectVersion);
+  readVersion(in);
   in.line();
   startOffset_ = float(in.time("start offset"));
   if (hooks_.setStartOffset) hooks_.setStartOffset(startOffset_);

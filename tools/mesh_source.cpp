@@ -188,6 +188,10 @@ class Compiler {
       i16(word, "a modifier value", v);
       record.push_back(v);
     }
+    const int most = kind == kModifierTwist ? kMeshMaxTwist : kind == kModifierBend ? kMeshMaxBendDegrees : 0;
+    if (most && (record.back() < -most || record.back() > most))
+      error("the " + head + " " + std::to_string(record.back()) + " lies beyond -" + std::to_string(most) + " to " +
+            std::to_string(most));
     mesh_->modifiers.push_back(record);
   }
 

@@ -38,8 +38,8 @@
 //     target [FRAME] X Y Z       one key of the target's track
 // A record ends where the next one starts. Lights need a mesh named DummySceneRoot, under which
 // the engine hangs them; parent chains may not loop or nest deeper than 256; the primitives may
-// make at most 4194304 vertices in all, and modifiers work on at most 16777216 vertices in
-// all. Key frames of a track rise strictly (0 to 65535); a track runs through its keys once
+// make at most 131072 vertices in all, modifiers work on at most 262144 vertices in all, a twist
+// is at most 113 (one turn) either way and a bend at most 360 degrees. Key frames of a track rise strictly (0 to 65535); a track runs through its keys once
 // every 10 seconds and loops. Coordinates, sizes and amounts are 16-bit signed numbers. Meshes
 // are written first, then lights, then viewers, each kind as one group in the order of the
 // source. Every mesh gets its orientation rows (without rows, turn or scale: no turn, in the

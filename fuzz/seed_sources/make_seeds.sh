@@ -43,7 +43,7 @@ cp "$src/standard_scenes.vxs" "$out/scene_list_fuzzer/"
 
 # Scene scripts: the production's and a tiny one using every block.
 mkdir -p "$out/scene_script_fuzzer"
-cp "$data/data/kuppel.vxs" "$src/tiny.vxs" "$out/scene_script_fuzzer/"
+cp "$data/data/kuppel.vxs" "$src/tiny.vxs" "$src/values.vxs" "$out/scene_script_fuzzer/"
 
 # Mesh files compiled with meshc, and their sources.
 mkdir -p "$out"/{mesh_reader_fuzzer,mesh_source_fuzzer}

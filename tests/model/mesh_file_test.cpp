@@ -185,15 +185,29 @@ TEST(MeshFileTest, BadFilesEndWithAMessageNamingTheFile) {
       {"own parent", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "A", 3, 3)).u8(0).u8(0), "the parents of A form a loop"},
       {"texture", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "T", 1, 0xffff, "data\\nothing")).u8(0).u8(0),
        "Texture 'data\\nothing' not found!"},
+      {"light kind", Bytes().u8(2).add(group(1, 0)).add(root).add(group(1, 1)).u8(9).str("L").u16(0).u16(0).u8(0).u8(0),
+       "test.vx4: light L is of kind 9 (0 omni, 1 spot)"},
+      {"shared id", Bytes().u8(1).add(group(2, 0)).add(meshHead(0, "A", 1)).u8(0).u8(0).add(meshHead(0, "B", 1)).u8(0).u8(0),
+       "test.vx4: the meshes A and B share the id 1"},
+      {"parent 32767", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "A", 1, 32767)).u8(0).u8(0),
+       "test.vx4: the parent 32767 of mesh A is no mesh of the file"},
+      {"parent -2", Bytes().u8(1).add(group(1, 0)).add(meshHead(0, "A", 1, 0xfffe)).u8(0).u8(0),
+       "test.vx4: the parent 65534 of mesh A is no mesh of the file"},
+      {"twist", Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "T")).u16(9).u16(9).u16(9).u8(1).u8(1).u8(0)
+                    .vec(0, 1, 0).u16(114),
+       "test.vx4: twist 114 of mesh T lies beyond -113 to 113"},
+      {"bend", Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "B")).u16(9).u16(9).u16(9).u8(1).u8(1).u8(1)
+                   .vec(1, 0, 0).vec(0, 0, 1).u16(0x10000 - 361),
+       "test.vx4: bend -361 of mesh B lies beyond -360 to 360"},
   };
   Bytes huge = Bytes().u8(1).add(group(11, 0));
   for (int i = 0; i < 11; ++i) huge.add(meshHead(1, "Big" + std::to_string(i))).u16(1).u16(1).u16(1).u8(255).u8(0).u8(0);
   SceneContent hugeScene;
-  EXPECT_EXIT(read(huge, hugeScene), ExitedWithCode(255), HasSubstr("test.vx4: the meshes up to Big10 make more than 4194304 vertices"));
-  Bytes twisted = Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "Twisted")).u16(1).u16(1).u16(1).u8(255).u8(43);
-  for (int i = 0; i < 43; ++i) twisted.u8(0).vec(0, 1, 0).u16(18);
+  EXPECT_EXIT(read(huge, hugeScene), ExitedWithCode(255), HasSubstr("test.vx4: the meshes up to Big0 make more than 131072 vertices"));
+  Bytes twisted = Bytes().u8(1).add(group(1, 0)).add(meshHead(1, "Twisted")).u16(1).u16(1).u16(1).u8(100).u8(5);
+  for (int i = 0; i < 5; ++i) twisted.u8(0).vec(0, 1, 0).u16(18);
   EXPECT_EXIT(read(twisted, hugeScene), ExitedWithCode(255),
-              HasSubstr("test.vx4: the modifiers up to mesh Twisted work on more than 16777216 vertices"));
+              HasSubstr("test.vx4: the modifiers up to mesh Twisted work on more than 262144 vertices"));
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingTextures textures;

@@ -1,6 +1,7 @@
 // Reading the scene list from the archive and from disk.
 #include "scenes/scene_list.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +55,22 @@ TEST_F(SceneListTest, DiskListDropsALastLineWithoutLineEnd) {
   EXPECT_EQ(describe(readSceneList()), "kuppel|data\\kuppel.vxs;rain|data\\rain.vxs;");
   writeDiskList("kuppel data\\kuppel.vxs\r");
   EXPECT_EQ(describe(readSceneList()), "kuppel|data\\kuppel.vxs;");
+}
+
+TEST_F(SceneListTest, ExtraWordsAndScenesNamedTwiceAreRefused) {
+  const struct {
+    const char* list;
+    const char* message;
+  } cases[] = {
+      {"kuppel data\\kuppel.vxs\r\nrain data\\rain.vxs now\r\n",
+       "data\\standard_scenes.vxs line 2: words after the script's name in 'rain data\\rain.vxs now'"},
+      {"kuppel data\\kuppel.vxs\r\nKUPPEL data\\other.vxs\r\n",
+       "data\\standard_scenes.vxs line 2: the scene KUPPEL is named twice"},
+  };
+  for (const auto& c : cases) {
+    openArchiveWithList(c.list);
+    EXPECT_EXIT(readSceneList(), ::testing::ExitedWithCode(255), ::testing::HasSubstr(c.message));
+  }
 }
 
 TEST_F(SceneListTest, CommentOnlyEmptyOrMissingListsGiveNoScenes) {

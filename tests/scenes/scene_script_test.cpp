@@ -171,7 +171,7 @@ TEST_F(ScriptTest, EveryMessage) {
       {{"mesh *", "mapping2 glow"}, "Unknown mapping2 mode glow for kuppel"},
       {{"mesh *", "mapping glow"}, "Unknown mapping mode glow for kuppel"},
       {{"viewer *", "fogrange 10 10"}, "fogstart must be lower than fogend"},
-      {{"viewer *", "fogrange nan 10"}, "fogstart must be lower than fogend"},
+      {{"viewer *", "fogrange nan 10"}, "fogrange nan 10: nan is not a finite number"},
       {{"particle a"}, "Scene kuppel: Cannot set particle system parameters w/o particle system ;)"},
       {{"createparticles 1", "particle a", "}", "particle b"},
        "Scene kuppel: No more particle systems available. Please register more"},
@@ -210,7 +210,7 @@ class ScriptFileTest : public ::testing::Test {
 TEST_F(ScriptFileTest, LinesAreTrimmedLowerCasedAndStrippedOfEquals) {
   openSceneArchive({{"data\\kuppel.vxs",
                      "// a comment\r\n\r\n  LOAD3DS data\\TEST\r\n\tmesh = LAMPE*\r\n  DrawMode = = Add\r\n"
-                     "}\r\nviewer *\nfov 40"}});  // the last line has no line end
+                     "}\r\nviewer *\nfov 40\n}"}});  // the last line, "}", has no line end: unread, the block would stay open
   ::testing::internal::CaptureStderr();
   loadScript(scene, "data\\kuppel.vxs", textures);
   const std::string warnings = ::testing::internal::GetCapturedStderr();
@@ -242,6 +242,104 @@ TEST_F(ScriptFileTest, FileMessages) {
                                HasSubstr("Own3DSReader: data\\test.vx4.vx4 not found")));
   loadScript(scene, "fits.vxs", textures);
   EXPECT_EQ(scene.content.meshes.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// A value the renderer cannot use, or work beyond what a frame may do, is refused naming the
+// script, the line and the value; the timeline's lines meet the same checks.
+TEST_F(ScriptFileTest, RefusedValuesNameTheFileLineAndValue) {
+  struct Case {
+    const char* block;  // the block's header and lines; the script loads data\test first
+    const char* message;
+  } cases[] = {
+      {"viewer *\nfov nan", "line 3: fov nan: nan is not a finite number"},
+      {"viewer *\nfov 0", "fov 0: 0 must lie above 0 and below 180 degrees"},
+      {"viewer *\nfov abc", "fov abc: abc is not a number"},
+      {"viewer *\nzmax 0", "zmax 0: 0 must lie above 1"},
+      {"viewer *\nfogrange nan inf", "fogrange nan inf: nan is not a finite number"},
+      {"mesh *\nopacity nan", "opacity nan: nan is not a finite number"},
+      {"mesh *\nopacity 0.2.5x", "opacity 0.2.5x: 0.2.5x is not a number"},
+      {"mesh *\nopacity", "opacity: a value is missing"},
+      {"mesh *\nopacity 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+       "50 values given, it takes at most 1"},
+      {"mesh *\ndiffuse inf 1 1 1", "inf is not a finite number"},
+      {"mesh *\nuvscale2 nan", "uvscale2 nan: nan is not a finite number"},
+      {"mesh *\nshininess -1e30", "-1e30 lies beyond +-1000000"},
+      {"mesh *\nambient nan", "ambient nan: nan is not a finite number"},
+      {"mesh *\nfurlayers 1e300", "1e300 is not a finite number"},
+      {"mesh *\nfurlayers -5", "-5 must lie in 0 to 1000"},
+      {"mesh *\nfurlayerscale nan", "nan is not a finite number"},
+      {"mesh *\nwind 1e30", "1e30 lies beyond +-1000000"},
+      {"mesh *\nfur 1", "1 values given, it takes at most 0"},
+      {"light *\nlum 1e30", "line 3: lum 1e30: 1e30 lies beyond +-1000000"},
+      {"light *\nfostart nan", "fostart nan: nan is not a finite number"},
+      {"createparticles 1\nparticle rain\nlifetime nan", "line 4: lifetime nan: nan is not a finite number"},
+      {"createparticles 1\nparticle rain\nlifetime -5", "-5 must lie above 0"},
+      {"createparticles 1\nparticle rain\nmaximum -1", "-1 must be a whole number in 0 to 1000000"},
+      {"createparticles 1\nparticle rain\nmaximum 2.5", "2.5 is not a whole number"},
+      {"createparticles 1\nparticle rain\nmaximum 1e8", "1e8 must be a whole number in 0 to 1000000"},
+      {"createparticles 1\nparticle rain\nvelocity inf", "inf is not a finite number"},
+      {"createparticles 1\nparticle rain\naddshape flash\nmaximum 20001",
+       "20001 particles in all systems: a scene keeps at most 20000"},
+      // Each particle draws its shape: 10000 copies of an 83-vertex sphere are too many a frame.
+      {"createparticles 1\nparticle rain\naddshape kopf\nmaximum 10000", "830000 particle vertices"},
+      {"light flash\nlum 2", "kuppel::loadScript(test.vxs): the block opened at line 2 is not closed with }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    openSceneArchive({{"test.vxs", std::string("load3ds data\\test\n") + c.block + "\n}\n"}});
+    if (std::string(c.message).find("not closed") != std::string::npos)
+      openSceneArchive({{"test.vxs", std::string("load3ds data\\test\n") + c.block + "\n"}});
+    EXPECT_EXIT(loadScript(scene, "test.vxs", textures), ExitedWithCode(255), HasSubstr(c.message));
+  }
+}
+
+TEST_F(ScriptTest, TimelineLinesMeetTheScriptsChecks) {
+  // executeScript writes five numbers after every command; only their values are checked.
+  run({"mesh kopf", "opacity 0.500000 0.000000 0.000000 0.000000 0.000000", "}"});
+  EXPECT_FLOAT_EQ(mesh("Kopf").opacity, 0.5f);
+  run("viewer *");
+  EXPECT_EXIT(run("fov nan 0.000000 0.000000 0.000000 0.000000"), ExitedWithCode(255),
+              HasSubstr("kuppel::loadScript(test.vxs): fov nan 0.000000 0.000000 0.000000 0.000000: nan is not a finite"));
+  EXPECT_EXIT(run("fov 0.000000 0.000000 0.000000 0.000000 0.000000"), ExitedWithCode(255),
+              HasSubstr("must lie above 0 and below 180 degrees"));
+}
+
+// The fur's shells times its meshes' vertices are the work of every frame: the line that turns a
+// mesh into fur (with its 30 shells by default) or gives it more shells is refused.
+TEST_F(ScriptFileTest, FurBeyondAFramesWorkIsRefused) {
+  struct Case {
+    const char* lines;
+    const char* message;
+  } cases[] = {
+      {"fur", "line 3: fur: 306090 fur shell vertices: a scene's fur draws at most 262144"},
+      {"furlayers 3 20\nfur\nfurlayers 3 30", "line 5: furlayers 3 30: 306090 fur shell vertices"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    openSceneArchive({{"test.vxs", std::string("load3ds data\\test\nmesh *\n") + c.lines + "\n}\n"}},
+                     "mesh DummySceneRoot dummy\nmesh ball sphere 100 100\n");
+    EXPECT_EXIT(loadScript(scene, "test.vxs", textures), ExitedWithCode(255), HasSubstr(c.message));
+  }
+}
+
+TEST_F(ScriptFileTest, RepeatedLoadsAndParticleArraysAreWarnedOf) {
+  openSceneArchive({{"test.vxs", "load3ds data\\test\ncreateparticles 1\nparticle rain\naddshape kopf\n}\n"
+                                 "createparticles 2\n"},
+                    {"again.vxs", "load3ds data\\test\nload3ds data\\test\n"}});
+  ::testing::internal::CaptureStderr();
+  loadScript(scene, "test.vxs", textures);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              HasSubstr("createparticles given again: 2 new particle systems replace the 1 made before"));
+  // The dropped system's shape is drawn as a mesh again.
+  EXPECT_FALSE(scene.findObject("kopf").flags & kObjectParticleShape);
+  ::testing::internal::CaptureStderr();
+  loadScript(scene, "again.vxs", textures);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              HasSubstr("load3ds given again: data\\test replaces every object read and set before"));
 }
 
 }  // namespace

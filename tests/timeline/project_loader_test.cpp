@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "pak/pak.h"
+#include "tests/support/pak_image.h"
+#include "tests/support/temp_dir.h"
 #include "tests/timeline/recording_scene.h"
 
 using ::testing::ExitedWithCode;
@@ -255,6 +260,25 @@ TEST(ProjectLoaderTest, DamagedFilesAreRefusedWithTheirMessages) {
 TEST(ProjectLoaderTest, SceneNamesIgnoreCaseButFunctionNamesDoNot) {
   auto d = loadProject(compileProject("end 1\npart at 0 for 1\n SCENEHELPER.floats\n"));
   EXPECT_STREQ(d->parts()[0]->calls[0]->scene->name(), "SceneHelper");
+}
+
+// Files on disk are checked by their first line before the rest is read, and a size beyond 4 GB
+// is taken as it is (sparse files: nothing is written but the first line).
+TEST(ProjectLoaderTest, HugeFilesAreRefusedBeforeTheyAreRead) {
+  TempWorkDir dir("project_size_test");
+  dir.enter();
+  openTestPak({{"other", "x"}});
+  const auto sparse = [](const char* name, const char* head, std::uintmax_t size) {
+    std::ofstream(name, std::ios::binary) << head;
+    std::filesystem::resize_file(name, size);
+  };
+  sparse("old.vxp", "1.1\r\n", std::uintmax_t(2) << 30);
+  sparse("big.vxp", "1.10\r\n", std::uintmax_t(5) << 30);
+  PartDispatcher d(ProjectHooks{});
+  EXPECT_EXIT(d.loadProject("old.vxp"), ExitedWithCode(255), HasSubstr("Wrong file version. Must be 1.10"));
+  EXPECT_EXIT(d.loadProject("big.vxp"), ExitedWithCode(255),
+              HasSubstr("Project file big.vxp holds 5368709120 bytes; at most 67108864 are read"));
+  Pak_close();
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ TEST(MeshSourceTest, ErrorsNameTheFileAndLine) {
       {"viewer V\n  eye 1 2\n", "scene.txt:2: 'eye' takes [FRAME] X Y Z"},
       {"viewer V\n  position 1 2 3\n", "scene.txt:2: unknown viewer statement 'position'"},
       {"mesh AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA dummy\n", "scene.txt:1: the name 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' is longer"},
+      // A twist or bend beyond a turn tears the surface into triangles across the screen.
+      {"mesh A sphere 2000 12\n  twist 0 1 0 32767\n", "scene.txt:2: the twist 32767 lies beyond -113 to 113"},
+      {"mesh A sphere 2000 12\n  bend 1 0 0 0 0 1 -361\n", "scene.txt:2: the bend -361 lies beyond -360 to 360"},
+      // A sphere of 255 segments makes 65538 vertices: one fits, two do not.
+      {"mesh A sphere 2000 255\nmesh B sphere 2000 255\n", "scene.txt:2: the meshes up to B make more than 131072 vertices"},
   };
   for (const BadSource& c : cases) {
     const MeshCompileResult r = compileMeshSource(c.source, "scene.txt");
@@ -123,10 +128,10 @@ TEST(MeshSourceTest, ErrorsNameTheFileAndLine) {
     EXPECT_TRUE(r.bytes.empty());
   }
   std::string boxes;
-  for (int i = 0; i < 11; ++i) boxes += "mesh B" + std::to_string(i) + " box 1 1 1 255\n";
+  for (int i = 0; i < 11; ++i) boxes += "mesh B" + std::to_string(i) + " box 1 1 1 50\n";
   const MeshCompileResult r = compileMeshSource(boxes, "scene.txt");
   ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0], "scene.txt:11: the meshes up to B10 make more than 4194304 vertices");
+  EXPECT_EQ(r.errors[0], "scene.txt:9: the meshes up to B8 make more than 131072 vertices");
 }
 
 }  // namespace
