@@ -42,8 +42,7 @@ WindowMessage translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           m.event = WindowEvent::Resize;
-          m.width = e.window.data1;
-          m.height = e.window.data2;
+          drawableSize(m.width, m.height);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           m.event = WindowEvent::Activate;
@@ -86,7 +85,8 @@ CreateFailure createWindow(WindowSettings& settings) {
   setContextAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   window = SDL_CreateWindow(settings.caption.c_str(), 0, 0, settings.width, settings.height, flags);
   if (!window && settings.fullScreen) return CreateFailure::FullScreen;
   if (!window) return CreateFailure::Window;
@@ -116,6 +116,11 @@ WindowMessage pollMessage() {
 
 void swapBuffers() {
   if (window) SDL_GL_SwapWindow(window);
+}
+
+void drawableSize(int& width, int& height) {
+  width = height = 0;
+  if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
