@@ -73,7 +73,9 @@ bool open(int pictureWidth, int pictureHeight, GLWindow::ProcAddressFunction pro
   if (!hasFramebufferObjects() || !fetchEntries(state.gl, procAddress)) return false;
   state.pictureWidth = pictureWidth;
   state.pictureHeight = pictureHeight;
-  state.colour = renderbuffer(GL_RGBA8, pictureWidth, pictureHeight);
+  // As the window's own buffers: no alpha (a grab with alpha then reads 1, as in a capture),
+  // depth 24 and stencil 8.
+  state.colour = renderbuffer(GL_RGB8, pictureWidth, pictureHeight);
   state.depthStencil = renderbuffer(GL_DEPTH24_STENCIL8, pictureWidth, pictureHeight);
   state.gl.genFramebuffers(1, &state.framebuffer);
   state.gl.bindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);

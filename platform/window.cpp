@@ -87,7 +87,15 @@ CreateFailure createWindow(WindowSettings& settings) {
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window = SDL_CreateWindow(settings.caption.c_str(), 0, 0, settings.width, settings.height, flags);
+  int width = settings.width, height = settings.height;
+  // Created at the desktop's size from the start: without a window manager to grow it, an X
+  // window made small and then declared full screen stays small while SDL reports it large.
+  SDL_DisplayMode desktop;
+  if (settings.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
+  window = SDL_CreateWindow(settings.caption.c_str(), 0, 0, width, height, flags);
   if (!window && settings.fullScreen) return CreateFailure::FullScreen;
   if (!window) return CreateFailure::Window;
   context = SDL_GL_CreateContext(window);
