@@ -83,21 +83,25 @@ awk -v n="$frame_count" -v l="$per_segment" -v s="$start" -v f="$fps" 'BEGIN {
 }' > "$work/segments.txt"
 segments=$(wc -l < "$work/segments.txt")
 
-segment_args=(--fps "$fps" "${passed[@]}")
-[ -n "$video" ] && segment_args+=(--video "seg_{1}.mp4" --no-sound)
-[ -n "$frames" ] && segment_args+=(--frames "frames_{1}")
-remote=()
+# Here the segments run in this working directory, whose files take precedence over the
+# archive as they do for one capture; on other machines in a folder of their own, from which
+# parallel brings the results back into the work folder.
+out="$work/" run_in="$PWD" remote=()
 if [ -n "$sshlogin" ]; then
+  out="" run_in="$work"
   remote=(--sshlogin "$sshlogin" --workdir ... --cleanup)
   [ -n "$video" ] && remote+=(--return "seg_{1}.mp4")
   [ -n "$frames" ] && remote+=(--return "frames_{1}")
 fi
+segment_args=(--fps "$fps" "${passed[@]}")
+[ -n "$video" ] && segment_args+=(--video "${out}seg_{1}.mp4" --no-sound)
+[ -n "$frames" ] && segment_args+=(--frames "${out}frames_{1}")
 echo "capture-parallel.sh: $frame_count frames from $start s in $segments segments of up to $per_segment frames, $jobs at a time" >&2
 began=$SECONDS
-(cd "$work" && parallel --jobs "$jobs" "${remote[@]}" --colsep ' ' --halt now,fail=1 --joblog joblog.txt \
-  "$capture" --start {2} --end {3} "${segment_args[@]}" ">" "log_{1}.txt" "2>&1" :::: segments.txt) || {
+(cd "$run_in" && parallel --will-cite --jobs "$jobs" "${remote[@]}" --colsep ' ' --halt now,fail=1 \
+  "$capture" --start {2} --end {3} "${segment_args[@]}" :::: "$work/segments.txt") > "$work/segments.log" 2>&1 || {
   echo "capture-parallel.sh: a segment failed:" >&2
-  cat "$work"/log_*.txt >&2 2> /dev/null || true
+  cat "$work/segments.log" >&2
   exit 1
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,40 @@ TEST_F(EndToEnd, ThePictureScalesWholeAndStandsBetweenBars) {
       }
     EXPECT_EQ(wrong, 0) << size;
   }
+}
+
+// A capture cut into segments (two jobs, three segments) gives what one capture gives: the
+// same PNG frames, numbered alike, and a video of the same frames and length that plays
+// through its joins without an error.
+TEST_F(EndToEnd, SegmentedCaptureJoinsIntoOneCapture) {
+  writeProject(
+      "end 2\n"
+      "part at 0 for 2\n"
+      "  SceneHelper.clearBuffers\n    mask 7\n"
+      "  SceneHelper.fadeScreen\n    red linear 0->0 1->1 range 0 1\n    green 0.5\n    blue 0.2\n"
+      "    opacity 1\n    mode 0\n");
+  const std::string options = " --fps 10 --start 0.5 --size 320x240";
+  ASSERT_EQ(run(std::string(TAVO_CAPTURE) + options + " --frames one --video one.mp4").exitCode, 0);
+  const CommandOutcome r = run(std::string("TAVO_CAPTURE=") + TAVO_CAPTURE + " bash " GDE_SOURCE_DIR
+                               "/scripts/capture-parallel.sh --jobs 2 --segment 0.6" + options +
+                               " --frames parts --video parts.mp4");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("16 frames from 0.5 s in 3 segments"), std::string::npos) << r.output;
+  auto bytes = [&](const std::string& path) {
+    std::ifstream in(dir / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ASSERT_EQ(countFrames("parts"), 16u);
+  for (int k = 0; k < 16; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06d.png", k);
+    EXPECT_EQ(bytes("parts" + std::string(name)), bytes("one" + std::string(name))) << name;
+  }
+  const std::string probe = "ffprobe -v error -count_frames -select_streams v -show_entries "
+                            "stream=nb_read_frames,duration -of csv=p=0 ";
+  EXPECT_EQ(run(probe + "parts.mp4").output, run(probe + "one.mp4").output);
+  EXPECT_EQ(run("ffmpeg -v error -i parts.mp4 -f null -").output, "");
+  EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt", "one", "one.mp4", "parts", "parts.mp4"}));
 }
 
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
