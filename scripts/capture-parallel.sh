@@ -48,6 +48,12 @@ while [ $# -gt 0 ]; do
 done
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || usage "--jobs takes a number of segments rendered at once (per machine)"
 [ -n "$video" ] || [ -n "$frames" ] || usage "name an output: --video OUT.mp4 and/or --frames DIR"
+# Checked here as the capture checks it, before the segments start (the plan run has no video).
+for ((i = 0; i < ${#passed[@]}; i += 2)); do
+  if [ "${passed[i]}" = --size ] && [ -n "$video" ] && [[ "${passed[i + 1]}" =~ ^[0-9]*[13579]x|[13579]$ ]]; then
+    usage "--video needs an even width and height"
+  fi
+done
 [ -z "$segment" ] || awk -v s="$segment" 'BEGIN { exit !(s + 0 > 0) }' || usage "--segment takes seconds above 0"
 command -v parallel > /dev/null || { echo "capture-parallel.sh: GNU parallel is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 [ -x "$capture" ] || { echo "capture-parallel.sh: no capture program at $capture (build first, or set TAVO_CAPTURE)" >&2; exit 1; }
