@@ -1,5 +1,7 @@
 // Creating and destroying the window through the platform layer, and its messages.
 #include "app/gl_window.h"
+#include "app/picture_frame.h"
+#include "core/picture_fit.h"
 #include "core/report.h"
 #include "platform/window.h"
 
@@ -12,15 +14,37 @@ void startContext(int width, int height) {
   checkExtensions(platform::glProcAddress);
 }
 
+// The size the picture is drawn at in a window of this size: the largest 4:3 picture it holds.
+// This is where a machine that cannot keep the frame rate at the screen's size would instead
+// draw at 640 x 480 and let the picture frame scale it up (the frame-rate adaptation decides).
+PictureRect pictureSizeFor(int windowWidth, int windowHeight) { return fitPicture(windowWidth, windowHeight); }
+
+// On a display the picture is drawn off screen and shown scaled, centred between black bars;
+// where the driver cannot, it fills the window.
+void startPicture() {
+  int windowWidth = 0, windowHeight = 0;
+  platform::drawableSize(windowWidth, windowHeight);
+  const PictureRect picture = pictureSizeFor(windowWidth, windowHeight);
+  startContext(picture.width, picture.height);
+  if (PictureFrame::open(picture.width, picture.height, platform::glProcAddress))
+    PictureFrame::setWindowSize(windowWidth, windowHeight);
+  else
+    resize(windowWidth, windowHeight);
+}
+
 bool fullScreen = false;
 
 }  // namespace
 
 void create(int width, int height, int /*bits: always 32-bit RGBA*/, int /*refresh*/, bool wantFullScreen) {
+  // Without a display nothing is shown: the picture is drawn at the requested size, so the
+  // headless player's frame times are those of that size.
+  const bool display = platform::hasDisplay();
   platform::WindowSettings settings;
   settings.width = width;
   settings.height = height;
-  settings.fullScreen = wantFullScreen;
+  settings.fullScreen = wantFullScreen && display;
+  settings.resizable = display;
   platform::CreateFailure failure = platform::createWindow(settings);
   if (failure == platform::CreateFailure::FullScreen) {
     if (!platform::askYesNo("TAVO by Morvale",
@@ -33,7 +57,8 @@ void create(int width, int height, int /*bits: always 32-bit RGBA*/, int /*refre
   if (failure != platform::CreateFailure::None) reportError("Window creation error");
   fullScreen = settings.fullScreen;
   if (fullScreen) platform::showCursor(false);
-  startContext(width, height);
+  if (display) startPicture();
+  else startContext(width, height);
 }
 
 void createHidden(int width, int height) {
@@ -55,7 +80,9 @@ void handleOneMessage() {
       setQuit(true);
       break;
     case platform::WindowEvent::Resize:
-      resize(m.width, m.height);
+      // The picture keeps its size; only its place in the window follows.
+      if (PictureFrame::isOpen()) PictureFrame::setWindowSize(m.width, m.height);
+      else resize(m.width, m.height);
       break;
     case platform::WindowEvent::Activate:
       setActive(true);
@@ -69,11 +96,13 @@ void handleOneMessage() {
 }
 
 void swap() {
+  if (PictureFrame::isOpen()) PictureFrame::present();
   glFinish();
   platform::swapBuffers();
 }
 
 void destroy() {
+  PictureFrame::close();
   if (fullScreen) platform::showCursor(true);
   platform::destroyWindow();
 }

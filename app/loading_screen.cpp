@@ -3,19 +3,25 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "app/gl_window.h"
+#include "core/picture_fit.h"
 #include "core/report.h"
 #include "platform/font.h"
 
 namespace {
 
+// The text is 42 pixels high in a 480-line picture and keeps that share of any picture's height.
+int fontPixelHeight() { return int(std::lround(42.0 * GLWindow::viewportHeight() / kDesignHeight)); }
+
 // One display list per character that draws its bitmap at the raster position and advances it.
 std::uint32_t buildFontLists() {
   const GLuint base = glGenLists(kFontCharCount);
   std::vector<platform::GlyphBitmap> glyphs;
-  const std::string error = platform::renderBitmapFont("Arial", 42, true, kFontFirstChar, kFontCharCount, glyphs);
+  const std::string error =
+      platform::renderBitmapFont("Arial", fontPixelHeight(), true, kFontFirstChar, kFontCharCount, glyphs);
   if (!error.empty()) reportError("Cannot load the font Arial: %s", error.c_str());
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

@@ -9,6 +9,9 @@
 
 namespace {
 
+// From a small preview to a 4K video; the picture itself is 4:3 and scales whole.
+constexpr int kMinWidth = 160, kMinHeight = 120, kMaxWidth = 3840, kMaxHeight = 2160;
+
 bool parseNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
@@ -20,7 +23,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
   if (x == std::string::npos) return false;
   double dw, dh;
   if (!parseNumber(text.substr(0, x), dw) || !parseNumber(text.substr(x + 1), dh)) return false;
-  if (dw < 16 || dh < 16 || dw > 8192 || dh > 8192 || dw != std::floor(dw) || dh != std::floor(dh)) return false;
+  if (dw < kMinWidth || dh < kMinHeight || dw > kMaxWidth || dh > kMaxHeight) return false;
+  if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
   w = int(dw);
   h = int(dh);
   return true;
@@ -49,7 +53,10 @@ const char* captureUsage() {
          "  --fps N          frames per second (default 60)\n"
          "  --start SEC      first demo time (default the project's start offset)\n"
          "  --end SEC        last demo time (default the project's end time)\n"
-         "  --size WxH       frame size (default 640x480)\n"
+         "  --size WxH       frame size from 160x120 to 3840x2160 (default 640x480); the 4:3\n"
+         "                   picture scales to it, between black bars at other aspect ratios\n"
+         "  --no-sound       the video without a sound track\n"
+         "  --plan           print the frames the range takes: start, end, fps, frame count\n"
          "  --help, --version\n";
 }
 
@@ -62,6 +69,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     }
     if (arg == "--version") {
       o.version = true;
+      continue;
+    }
+    if (arg == "--no-sound" || arg == "--plan") {
+      (arg == "--plan" ? o.plan : o.noSound) = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -86,7 +97,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       if (!parseNumber(value, number) || !isDemoTime(number)) error = "--end takes seconds from -86400 to 86400";
       o.end = number;
     } else if (arg == "--size") {
-      if (!parseSize(value, o.width, o.height)) error = "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
+      if (!parseSize(value, o.width, o.height)) error = "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160";
     } else {
       error = "unknown option " + arg;
     }
@@ -100,6 +111,15 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     error = "--at goes with --frames";
     return false;
   }
-  if (o.video.empty() && o.framesDir.empty() && o.wav.empty()) o.video = "tavo.mp4";
+  if (o.video.empty() && o.framesDir.empty() && o.wav.empty() && !o.plan) o.video = "tavo.mp4";
+  // H.264 keeps its colour at half the resolution in both directions.
+  if (!o.video.empty() && (o.width % 2 || o.height % 2)) {
+    error = "--video needs an even width and height";
+    return false;
+  }
+  if (o.noSound && (o.video.empty() || !o.wav.empty())) {
+    error = "--no-sound goes with --video and without --wav";
+    return false;
+  }
   return true;
 }

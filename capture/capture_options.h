@@ -13,6 +13,8 @@ struct CaptureOptions {
   double fps = 60;
   std::optional<double> start, end;
   int width = 640, height = 480;
+  bool noSound = false;  // the video without a sound track (segments joined to one sound)
+  bool plan = false;     // print the frame plan
   bool help = false, version = false;
 };
 

@@ -20,6 +20,7 @@
 #include "capture/stop_signal.h"
 #include "core/report.h"
 #include "output/frame_grabber.h"
+#include "output/letterbox.h"
 #include "output/output_file.h"
 #include "output/png_writer.h"
 #include "platform/video_encoder.h"
@@ -111,7 +112,7 @@ void openOutputs(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   if (!o.wav.empty()) {
     out.wav = PendingOutput(o.wav);
     out.soundPath = out.wav.writePath();
-  } else if (!o.video.empty()) {
+  } else if (!o.video.empty() && !o.noSound) {
     out.soundPath = o.video + ".wav.partial";
     out.soundIsTemporary = true;
   }
@@ -148,15 +149,24 @@ void closeOutputs(const CaptureOptions& o, Outputs& out) {
 long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   const bool progress = isatty(STDERR_FILENO);
   const bool framesOnly = o.video.empty();
-  std::vector<unsigned char> rgb;
+  const PictureRect picture = fitPicture(o.width, o.height);
+  const bool bars = picture.width != o.width || picture.height != o.height;
+  std::vector<unsigned char> drawn, framed;
+  std::vector<unsigned char>& rgb = bars ? framed : drawn;
+  // Frame k stands at start + k / fps whatever the start, so that segments of a range started
+  // at their own first frame's time draw the frames of one capture of the whole range.
+  const double startCorrection = plan.start - double(DemoClock::startOffset());
   long k = 0;
   for (;; ++k) {
     stopIfSignalled();
-    DemoClock::updateTo(double(k) / o.fps);
+    DemoClock::updateTo(double(k) / o.fps + startCorrection);
     const float t = DemoClock::demoTime();
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
-    if (writePngFrame || !o.video.empty()) readBackBuffer(o.width, o.height, rgb);
+    if (writePngFrame || !o.video.empty()) {
+      readBackBuffer(picture.width, picture.height, drawn);
+      if (bars) placeInFrame(drawn, picture, o.width, o.height, framed);
+    }
     if (writePngFrame) out.frames->write(framePath(o.framesDir, k), rgb);
     if (!o.video.empty() && !out.encoder.write(rgb.data())) {
       stopIfSignalled();
@@ -207,8 +217,10 @@ int main(int argc, char** argv) {
 
   DemoSettings settings;
   settings.capture = true;
-  settings.width = o.width;
-  settings.height = o.height;
+  // The picture is drawn at its own size and placed in the frame (between bars) when read back.
+  const PictureRect inFrame = fitPicture(o.width, o.height);
+  settings.width = inFrame.width;
+  settings.height = inFrame.height;
   if (o.start) settings.startOverride = float(*o.start);
   startDemo(settings);
   stopIfSignalled();
@@ -220,6 +232,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (o.plan)
+    std::printf("tavo-capture: plan: start %.17g end %.17g fps %.17g frames %ld\n", plan.start, plan.end, o.fps,
+                plan.frameCount);
   Outputs outputs;
   openOutputs(o, plan, outputs);
   const auto began = std::chrono::steady_clock::now();

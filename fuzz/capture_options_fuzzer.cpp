@@ -13,9 +13,11 @@ namespace {
 
 void checkAccepted(const CaptureOptions& o) {
   if (!(o.fps > 0 && o.fps <= 1000)) std::abort();
-  if (o.width < 16 || o.width > 8192 || o.height < 16 || o.height > 8192) std::abort();
+  if (o.width < 160 || o.width > 3840 || o.height < 120 || o.height > 2160) std::abort();
+  if (!o.video.empty() && (o.width % 2 || o.height % 2)) std::abort();
   if (!o.at.empty() && o.framesDir.empty()) std::abort();
-  if (o.video.empty() && o.framesDir.empty() && o.wav.empty()) std::abort();
+  if (o.video.empty() && o.framesDir.empty() && o.wav.empty() && !o.plan) std::abort();
+  if (o.noSound && (o.video.empty() || !o.wav.empty())) std::abort();
   for (double t : o.at)
     if (!isDemoTime(t)) std::abort();
   if ((o.start && !isDemoTime(*o.start)) || (o.end && !isDemoTime(*o.end))) std::abort();

@@ -42,8 +42,7 @@ WindowMessage translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           m.event = WindowEvent::Resize;
-          m.width = e.window.data1;
-          m.height = e.window.data2;
+          drawableSize(m.width, m.height);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           m.event = WindowEvent::Activate;
@@ -86,8 +85,17 @@ CreateFailure createWindow(WindowSettings& settings) {
   setContextAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
-  window = SDL_CreateWindow(settings.caption.c_str(), 0, 0, settings.width, settings.height, flags);
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  int width = settings.width, height = settings.height;
+  // Created at the desktop's size from the start: without a window manager to grow it, an X
+  // window made small and then declared full screen stays small while SDL reports it large.
+  SDL_DisplayMode desktop;
+  if (settings.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
+  window = SDL_CreateWindow(settings.caption.c_str(), 0, 0, width, height, flags);
   if (!window && settings.fullScreen) return CreateFailure::FullScreen;
   if (!window) return CreateFailure::Window;
   context = SDL_GL_CreateContext(window);
@@ -116,6 +124,11 @@ WindowMessage pollMessage() {
 
 void swapBuffers() {
   if (window) SDL_GL_SwapWindow(window);
+}
+
+void drawableSize(int& width, int& height) {
+  width = height = 0;
+  if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }

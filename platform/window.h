@@ -1,6 +1,7 @@
-// The window and OpenGL context over SDL2: a 640 x 480 (or any size) window with an OpenGL
-// compatibility context (depth 16, stencil 8, double buffer), full screen on request, and the
-// window's messages mapped onto the events the engine knows.
+// The window and OpenGL context over SDL2: a window of any size with an OpenGL compatibility
+// context (depth 16, stencil 8, double buffer), full screen on request (on the desktop's own
+// mode, never changing it) and resizable, and the window's messages mapped onto the events the
+// engine knows.
 #pragma once
 
 #include <string>
@@ -11,13 +12,14 @@ enum class WindowEvent { None, Close, Escape, OtherKey, Resize, Activate, Deacti
 
 struct WindowMessage {
   WindowEvent event = WindowEvent::None;
-  int width = 0, height = 0;  // for Resize
+  int width = 0, height = 0;  // for Resize: the new drawable size in pixels
 };
 
 struct WindowSettings {
-  int width = 640;
+  int width = 640;   // windowed or hidden: the size; full screen takes the desktop's size
   int height = 480;
   bool fullScreen = true;
+  bool resizable = false;
   bool hidden = false;  // no window on screen at all (capture, tests)
   std::string caption = "TAVO by Morvale";
 };
@@ -33,6 +35,8 @@ void destroyWindow();
 // Takes at most one pending message.
 WindowMessage pollMessage();
 void swapBuffers();
+// The window's drawable size in pixels.
+void drawableSize(int& width, int& height);
 void* glProcAddress(const char* name);
 void showCursor(bool show);
 

@@ -54,7 +54,8 @@ void drawMesh(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context) {
   if (!drawable(mesh)) return;
   DrawBuffers& buffers = context.buffers;
   const TextureMatrices pushed =
-      applyMaterial(mesh, mesh.lighted && context.hasLights, viewerOpacity, buffers.screenCoords);
+      applyMaterial(mesh, mesh.lighted && context.hasLights, viewerOpacity, context.wireLineWidth,
+                    buffers.screenCoords);
   if (mesh.type == kObjectFurMesh)
     drawFurShells(mesh, furShells(mesh, context), buffers.furVertices);
   else
@@ -66,7 +67,7 @@ bool copiesShareMaterial(const Mesh& mesh) { return mesh.type == kObjectMesh && 
 
 MeshCopies::MeshCopies(Mesh& mesh, float viewerOpacity, const MeshDrawContext& context)
     : mesh_(mesh), drawable_(drawable(mesh)), lit_(mesh.lighted && context.hasLights) {
-  if (drawable_) pushed_ = applyMaterial(mesh, lit_, viewerOpacity, context.buffers.screenCoords);
+  if (drawable_) pushed_ = applyMaterial(mesh, lit_, viewerOpacity, context.wireLineWidth, context.buffers.screenCoords);
 }
 
 MeshCopies::~MeshCopies() {

@@ -14,6 +14,7 @@ struct MeshDrawContext {
   bool hasLights = false;     // the scene has lights: "lighted" meshes are lit
   std::optional<Vector> eye;  // the viewer's position, from which fur counts its shells; none:
                               // the fewest shells (fewestFurShells, render/fur.h)
+  float wireLineWidth = 2;    // pixels: 2 in a 640 x 480 picture, scaled with larger ones
 };
 
 // Draws `mesh` at the current modelview matrix. Dummies, particle shapes and meshes whose

@@ -152,7 +152,8 @@ bool applyEnvironments(const Mesh& mesh, std::vector<float>& screenCoords) {
 
 }  // namespace
 
-TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, std::vector<float>& screenCoords) {
+TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, float wireLineWidth,
+                              std::vector<float>& screenCoords) {
   if (lit)
     glEnable(GL_LIGHTING);
   else
@@ -160,7 +161,7 @@ TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, std::ve
   applyCulling(mesh);
   applyAmbient(mesh);
   applySpecular(mesh);
-  if (mesh.drawMode == kDrawWire) glLineWidth(2.0f);
+  if (mesh.drawMode == kDrawWire) glLineWidth(wireLineWidth);
   applyColor(mesh, lit, viewerOpacity);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.0f);

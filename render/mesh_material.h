@@ -21,11 +21,13 @@ struct TextureMatrices {
 // alpha test GL_GREATER 0, vertex and normal arrays on the mesh, blending and depth writes of
 // the draw mode, unit 0 textured (or not) with its environment and its texture matrix pushed
 // when textured, unit 1 likewise when textureEnv is given, texture unit 0 selected, matrix mode
-// GL_MODELVIEW. Writes the clamped ambient back into the mesh. A screen mapping's coordinates
+// GL_MODELVIEW, and for a wire mesh the line width `wireLineWidth`. Writes the clamped ambient
+// back into the mesh. A screen mapping's coordinates
 // go to `screenCoords` (grown to the mesh's vertices), where the coordinate array then points
 // until the draw is done. Fatal "Unknown textureEnvMode %d" for an environment that cannot be
 // drawn.
-TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, std::vector<float>& screenCoords);
+TextureMatrices applyMaterial(Mesh& mesh, bool lit, float viewerOpacity, float wireLineWidth,
+                              std::vector<float>& screenCoords);
 
 // The colour of the mesh at its opacity times `viewerOpacity`: the lit material's diffuse
 // colour, or the current colour (the part of applyMaterial that differs between copies of a

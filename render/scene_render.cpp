@@ -115,7 +115,7 @@ void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, c
   if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
   loadProjection(viewer, frame);
   loadCamera(viewer, t);
-  const MeshDrawContext context{buffers, hasLights, viewer.position};
+  const MeshDrawContext context{buffers, hasLights, viewer.position, 2 * frame.pixelScale};
   glDepthFunc(GL_LEQUAL);
   int lightCount = setUpLights(scene);
   updateParticleSystems(scene, t, frame, lightCount);

@@ -19,6 +19,7 @@
 // and the demo clock, so that nothing below reaches up into the shell.
 struct RenderFrame {
   int width = 640, height = 480;  // window size in pixels
+  float pixelScale = 1;           // pixels per pixel of the 640 x 480 picture (line widths)
   float demoTime = 0;             // the clock's demo time (particles run on it)
   float frameDelta = 0;           // the clock's frame delta
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/picture_fit.h"
 #include "scenes/managed_textures.h"
 #include "scenes/scene3d_studio.h"
 #include "scenes/scene_script.h"
@@ -37,6 +38,7 @@ void animate(Scene& scene, const SceneCall& call) {
   RenderFrame frame;
   frame.width = call.frame.viewportWidth;
   frame.height = call.frame.viewportHeight;
+  frame.pixelScale = pictureScale(call.frame.viewportHeight);
   frame.demoTime = call.frame.demoTime;
   frame.frameDelta = call.frame.frameDelta;
   s.render(call.partTime, frame);

@@ -7,6 +7,7 @@
 
 #include "core/crt_random.h"
 #include "core/float_convert.h"
+#include "core/picture_fit.h"
 #include "core/report.h"
 #include "scenes/function_table.h"
 #include "textures/texture_manager.h"
@@ -53,6 +54,10 @@ void drawKaraokeBand(float karaoke) {
   drawQuad(-1, -0.5f, -1, 0, k, 0, k, -0.5f);
   glDisable(GL_STENCIL_TEST);
 }
+
+// Pixel arguments are pixels of the 640 x 480 picture the production is made for; a larger
+// picture scales them with itself.
+float designPixelScale(const SceneCall& call) { return pictureScale(call.frame.viewportHeight); }
 
 }  // namespace
 
@@ -111,7 +116,7 @@ void drawBitmapTexture(int texture, float x, float y, float w, float h, float op
 void grabBuffer(Scene&, const SceneCall& call) {
   const Arguments& a = call.args;
   TextureManager::instance().grab(a.text("name"), a.integer("left"), a.integer("top"), a.integer("width"),
-                                  a.integer("height"), a.integer("useAlpha") >= 1);
+                                  a.integer("height"), a.integer("useAlpha") >= 1, designPixelScale(call));
 }
 
 void fadeScreen(Scene&, const SceneCall& call) {
@@ -135,7 +140,9 @@ void setViewport(Scene&, const SceneCall& call) {
 
 void setViewportPixels(Scene&, const SceneCall& call) {
   const Arguments& a = call.args;
-  glViewport(a.integer("left"), a.integer("top"), a.integer("width"), a.integer("height"));
+  const float scale = designPixelScale(call);
+  const auto scaled = [&](const char* name) { return truncToInt(float(a.integer(name)) * scale); };
+  glViewport(scaled("left"), scaled("top"), scaled("width"), scaled("height"));
 }
 
 void clearBuffers(Scene&, const SceneCall& call) {

@@ -23,7 +23,8 @@ class SceneHelper : public Scene {
   std::string fontName_;
 };
 
-// The exported functions (their parameters: scenes/function_table.cpp).
+// The exported functions (their parameters: scenes/function_table.cpp). The pixel rectangles of
+// setViewportPixels and grabBuffer are pixels of the 640 x 480 picture, scaled with the picture.
 void drawBitmap(Scene& scene, const SceneCall& call);
 void grabBuffer(Scene& scene, const SceneCall& call);
 void fadeScreen(Scene& scene, const SceneCall& call);

@@ -10,7 +10,8 @@ PACKAGES=(
   libfluidsynth-dev fluid-soundfont-gm
   libfontconfig-dev libfreetype-dev fonts-liberation
   libpng-dev
-  ffmpeg sox espeak-ng
+  ffmpeg sox espeak-ng parallel
+  xvfb x11-apps
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

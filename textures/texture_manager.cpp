@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/float_convert.h"
 #include "core/report.h"
 #include "pak/pak.h"
 #include "textures/screen_grab.h"
@@ -124,7 +125,7 @@ void TextureManager::generateDescription(Texture& texture, const char* name) {
   texture.setName(name);
 }
 
-int TextureManager::grab(char* name, int x, int y, int width, int height, bool reuse) {
+int TextureManager::grab(char* name, int x, int y, int width, int height, bool reuse, float pixelScale) {
   int position = -1;
   for (int i = count_ - 1; i >= 0 && position < 0; --i)
     if (strcasecmp(textures_[i]->name().c_str(), name) == 0) position = i;
@@ -144,14 +145,15 @@ int TextureManager::grab(char* name, int x, int y, int width, int height, bool r
                 texture.height());
   texture.setRepeat(true);
   // a new texture has no image to overwrite yet, so its first copy always defines one
-  copyFrameBufferToTexture(texture.glName(), x, y, width, height, reuse && !isNew);
+  const auto scaled = [pixelScale](int v) { return truncToInt(float(v) * pixelScale); };
+  copyFrameBufferToTexture(texture.glName(), scaled(x), scaled(y), scaled(width), scaled(height), reuse && !isNew);
   texture.setName(name);
   if (isNew) ++count_;
   return position;
 }
 
-int TextureManager::grab(const char* name, int x, int y, int width, int height, bool reuse) {
-  return withCopy(name, [&](char* n) { return grab(n, x, y, width, height, reuse); });
+int TextureManager::grab(const char* name, int x, int y, int width, int height, bool reuse, float pixelScale) {
+  return withCopy(name, [&](char* n) { return grab(n, x, y, width, height, reuse, pixelScale); });
 }
 
 void TextureManager::releaseAll() {

@@ -28,9 +28,12 @@ class TextureManager {
   int load(char* name, bool repeat);
   int load(const char* name, bool repeat);
   // Copies the frame-buffer rectangle (x, y from the lower left) into the named texture,
-  // registering it when new; returns its table position. Lower-cases `name` in place.
-  int grab(char* name, int x, int y, int width, int height, bool reuse);
-  int grab(const char* name, int x, int y, int width, int height, bool reuse);
+  // registering it when new; returns its table position. Lower-cases `name` in place. The
+  // rectangle is in design pixels: the frame buffer's is it times `pixelScale` (a picture larger
+  // than 640 x 480), and the texture keeps width x height as its size while its image takes
+  // every pixel of the scaled rectangle.
+  int grab(char* name, int x, int y, int width, int height, bool reuse, float pixelScale = 1);
+  int grab(const char* name, int x, int y, int width, int height, bool reuse, float pixelScale = 1);
   // Deletes every OpenGL texture and record.
   void releaseAll();
 

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/png_file.h"
 #include "tests/support/run_command.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +124,76 @@ TEST_F(EndToEnd, TheDanceInTheRainIsTheSameOnEveryCapture) {
   EXPECT_NE(bytes("a", "frame_000020.png"), bytes("a", "frame_000032.png"));
 }
 
+// A picture whose lower left quarter is white, given in pixels of the 640 x 480 picture: at any
+// size the quarter scales with the picture, and a frame of another shape holds the picture
+// between black bars.
+TEST_F(EndToEnd, ThePictureScalesWholeAndStandsBetweenBars) {
+  writeProject(
+      "end 1\n"
+      "part at 0 for 1\n"
+      "  SceneHelper.clearBuffers\n    mask 7\n"
+      "  SceneHelper.setViewportPixels\n    left 0\n    top 0\n    width 320\n    height 240\n"
+      "  SceneHelper.fadeScreen\n    red 1\n    green 1\n    blue 1\n    opacity 1\n    mode 0\n");
+  const struct {
+    int width, height;
+    int whiteLeft, whiteRight, whiteTop, whiteBottom;  // the white quarter, rows from the top
+  } cases[] = {
+      {1280, 960, 0, 640, 480, 960},  // 4:3: the quarter scales with the picture
+      {320, 180, 40, 160, 90, 180},   // wide: a 240 x 180 picture between bars left and right
+      {160, 240, 0, 80, 120, 180},    // tall: a 160 x 120 picture between bars above and below
+  };
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const CommandOutcome r = run(std::string(TAVO_CAPTURE) + " --fps 10 --at 0.5 --frames " + size + " --size " + size);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int w = 0, h = 0;
+    const std::vector<unsigned char> rgb = decodePng((dir / size / "frame_000005.png").string(), 3, w, h);
+    ASSERT_EQ(w, c.width) << size;
+    ASSERT_EQ(h, c.height) << size;
+    long wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool white = x >= c.whiteLeft && x < c.whiteRight && y >= c.whiteTop && y < c.whiteBottom;
+        wrong += rgb[(std::size_t(y) * w + x) * 3] != (white ? 255 : 0);
+      }
+    EXPECT_EQ(wrong, 0) << size;
+  }
+}
+
+// A capture cut into segments (two jobs, three segments) gives what one capture gives: the
+// same PNG frames, numbered alike, and a video of the same frames and length that plays
+// through its joins without an error.
+TEST_F(EndToEnd, SegmentedCaptureJoinsIntoOneCapture) {
+  writeProject(
+      "end 2\n"
+      "part at 0 for 2\n"
+      "  SceneHelper.clearBuffers\n    mask 7\n"
+      "  SceneHelper.fadeScreen\n    red linear 0->0 1->1 range 0 1\n    green 0.5\n    blue 0.2\n"
+      "    opacity 1\n    mode 0\n");
+  const std::string options = " --fps 10 --start 0.5 --size 320x240";
+  ASSERT_EQ(run(std::string(TAVO_CAPTURE) + options + " --frames one --video one.mp4").exitCode, 0);
+  const CommandOutcome r = run(std::string("TAVO_CAPTURE=") + TAVO_CAPTURE + " bash " GDE_SOURCE_DIR
+                               "/scripts/capture-parallel.sh --jobs 2 --segment 0.6" + options +
+                               " --frames parts --video parts.mp4");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("16 frames from 0.5 s in 3 segments"), std::string::npos) << r.output;
+  auto bytes = [&](const std::string& path) {
+    std::ifstream in(dir / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ASSERT_EQ(countFrames("parts"), 16u);
+  for (int k = 0; k < 16; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06d.png", k);
+    EXPECT_EQ(bytes("parts" + std::string(name)), bytes("one" + std::string(name))) << name;
+  }
+  const std::string probe = "ffprobe -v error -count_frames -select_streams v -show_entries "
+                            "stream=nb_read_frames,duration -of csv=p=0 ";
+  EXPECT_EQ(run(probe + "parts.mp4").output, run(probe + "one.mp4").output);
+  EXPECT_EQ(run("ffmpeg -v error -i parts.mp4 -f null -").output, "");
+  EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt", "one", "one.mp4", "parts", "parts.mp4"}));
+}
+
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
   writeProject(kShortProject);
   const CommandOutcome r = run(TAVO);
@@ -168,7 +240,14 @@ TEST_F(EndToEnd, CaptureRejectsBadOptions) {
     const char* message;
   } cases[] = {
       {"--fps 0", "--fps takes a rate above 0 and at most 1000 frames per second"},
-      {"--size 12x9000", "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each"},
+      {"--size 12x9000", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 159x120", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 160x119", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 3841x2160", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 3840x2161", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 640x480.5", "--size takes WIDTHxHEIGHT from 160x120 to 3840x2160"},
+      {"--size 641x480", "--video needs an even width and height"},
+      {"--no-sound --wav w.wav", "--no-sound goes with --video and without --wav"},
       {"--at 3", "--at goes with --frames"},
       {"--frames f --at 1e30", "--at takes times in seconds from -86400 to 86400, separated by commas"},
       {"--bogus 1", "unknown option --bogus"},

@@ -11,6 +11,7 @@
 
 #include "output/png_writer.h"
 #include "output/wav_writer.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,18 +19,6 @@ namespace {
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Decodes a PNG to 8-bit pixels of `channels` bytes.
-std::vector<unsigned char> decodePng(const std::string& path, int channels, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = int(image.width), height = int(image.height);
-  return pixels;
 }
 
 TEST(OutputTest, PngHoldsTheGivenPixelsInBothLayouts) {
