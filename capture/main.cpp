@@ -14,6 +14,7 @@
 
 #include "app/demo.h"
 #include "app/gl_window.h"
+#include "app/show_seek.h"
 #include "capture/capture_options.h"
 #include "capture/soundtrack.h"
 #include "capture/stop_signal.h"
@@ -23,6 +24,7 @@
 #include "output/png_writer.h"
 #include "platform/video_encoder.h"
 #include "timeline/demo_clock.h"
+#include "timeline/frame_clock.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {
@@ -122,15 +124,20 @@ void closeOutputs(const CaptureOptions& o, Outputs& out) {
 
 // Renders frame k at demo time start + k / fps and writes it where it is wanted; returns the
 // number of frames rendered. Stops like the player: the frame that reaches the end is written.
+// The show is brought to each frame through the seeker: to the first from the show's start,
+// and, when only chosen frames are written, from one to the next.
 long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   const bool progress = isatty(STDERR_FILENO);
   const bool framesOnly = o.video.empty();
+  const bool onlyWanted = framesOnly && !plan.wanted.empty();
+  ShowSeeker seeker(FrameClock(demoDispatcher().startOffset(), plan.start, o.fps));
   PngWriterThread pngs(o.width, o.height);
   std::vector<unsigned char> rgb;
   long k = 0;
   for (;; ++k) {
     stopIfSignalled();
-    DemoClock::updateTo(double(k) / o.fps);
+    if (onlyWanted && !plan.wanted.count(k)) continue;
+    seeker.seek(k);
     const float t = DemoClock::demoTime();
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
@@ -187,7 +194,6 @@ int main(int argc, char** argv) {
   settings.capture = true;
   settings.width = o.width;
   settings.height = o.height;
-  if (o.start) settings.startOverride = float(*o.start);
   startDemo(settings);
   stopIfSignalled();
   const FramePlan plan = planFrames(o, demoDispatcher());
