@@ -3,7 +3,7 @@
 // coordinates (the matrices are identity), sets the state it needs and restores the depth
 // state it changed. In a frame that is not drawn (FrameContext::draw) the clears, fades, bitmaps
 // and texts draw nothing, but a bitmap still makes its random pick; viewports and grabs, which
-// draw nothing, run as ever (a grab's pixels then mean nothing: see app/show_seek.h).
+// draw nothing, run as ever (a grab then copies pixels that nothing shows: app/show_seek.cpp).
 #pragma once
 
 #include <cstdint>
