@@ -87,10 +87,6 @@ void startDemo(const DemoSettings& settings) {
   songStartTime = dispatcher->startOffset();
   uploadTextureList(TextureManager::instance());
   loadSongWhileWarmingUp(*studioScene, *helperScene);
-  if (settings.startOverride) {
-    dispatcher->overrideStartOffset(*settings.startOverride);
-    DemoClock::setStartOffset(*settings.startOverride);
-  }
   dispatcher->start(currentFrame());
   startMusicTimer();
   DemoClock::setLatencyMilliseconds(musicLatencyMilliseconds());
@@ -101,7 +97,11 @@ PartDispatcher& demoDispatcher() { return *dispatcher; }
 
 float demoSongStartTime() { return songStartTime; }
 
-void runDemoFrame() { dispatcher->run(currentFrame()); }
+void runDemoFrame(bool draw) {
+  FrameContext frame = currentFrame();
+  frame.draw = draw;
+  dispatcher->run(frame);
+}
 
 void shutdownDemo() {
   stopMusic();

@@ -3,14 +3,11 @@
 // clock that drives each frame.
 #pragma once
 
-#include <optional>
-
 class PartDispatcher;
 
 struct DemoSettings {
   bool capture = false;  // hidden window of the given size, no sound device
   int width = 640, height = 480;
-  std::optional<float> startOverride;  // play from here instead of the project's start offset
 };
 
 // Start-up steps: archive, window, dispatcher and scenes, loading screen, scene list, project,
@@ -19,6 +16,7 @@ void startDemo(const DemoSettings& settings);
 PartDispatcher& demoDispatcher();
 // The demo time at which the song starts (song time = demo time - this).
 float demoSongStartTime();
-// One frame at the clock's current demo time: dispatcher run (the swap is the caller's).
-void runDemoFrame();
+// One frame at the clock's current demo time: dispatcher run (the swap is the caller's). With
+// draw false the frame changes the show as ever but draws nothing (app/show_seek.h).
+void runDemoFrame(bool draw = true);
 void shutdownDemo();

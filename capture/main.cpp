@@ -15,6 +15,7 @@
 
 #include "app/demo.h"
 #include "app/gl_window.h"
+#include "app/show_seek.h"
 #include "capture/capture_options.h"
 #include "capture/soundtrack.h"
 #include "capture/stop_signal.h"
@@ -25,6 +26,7 @@
 #include "output/png_writer.h"
 #include "platform/video_encoder.h"
 #include "timeline/demo_clock.h"
+#include "timeline/frame_clock.h"
 #include "timeline/part_dispatcher.h"
 
 namespace {
@@ -146,20 +148,22 @@ void closeOutputs(const CaptureOptions& o, Outputs& out) {
 
 // Renders frame k at demo time start + k / fps and writes it where it is wanted; returns the
 // number of frames rendered. Stops like the player: the frame that reaches the end is written.
+// The show is brought to each frame through the seeker: to the first from the show's start,
+// and, when only chosen frames are written, from one to the next.
 long renderFrames(const CaptureOptions& o, const FramePlan& plan, Outputs& out) {
   const bool progress = isatty(STDERR_FILENO);
   const bool framesOnly = o.video.empty();
+  const bool onlyWanted = framesOnly && !plan.wanted.empty();
+  ShowSeeker seeker(FrameClock(demoDispatcher().startOffset(), plan.start, o.fps));
   const PictureRect picture = fitPicture(o.width, o.height);
   const bool bars = picture.width != o.width || picture.height != o.height;
   std::vector<unsigned char> drawn, framed;
   std::vector<unsigned char>& rgb = bars ? framed : drawn;
-  // Frame k stands at start + k / fps whatever the start, so that segments of a range started
-  // at their own first frame's time draw the frames of one capture of the whole range.
-  const double startCorrection = plan.start - double(DemoClock::startOffset());
   long k = 0;
   for (;; ++k) {
     stopIfSignalled();
-    DemoClock::updateTo(double(k) / o.fps + startCorrection);
+    if (onlyWanted && !plan.wanted.count(k)) continue;
+    seeker.seek(k);
     const float t = DemoClock::demoTime();
     runDemoFrame();
     const bool writePngFrame = !o.framesDir.empty() && (plan.wanted.empty() || plan.wanted.count(k));
@@ -221,7 +225,6 @@ int main(int argc, char** argv) {
   const PictureRect inFrame = fitPicture(o.width, o.height);
   settings.width = inFrame.width;
   settings.height = inFrame.height;
-  if (o.start) settings.startOverride = float(*o.start);
   startDemo(settings);
   stopIfSignalled();
   const FramePlan plan = planFrames(o, demoDispatcher());

@@ -42,6 +42,10 @@ void updateDummyWorldMatrices(SceneContent& scene, float t) {
     if (mesh->isDummy()) mesh->getWorldMatrix(t);
 }
 
+bool drawsNothing(const Viewer& viewer, const RenderFrame& frame) {
+  return viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0;
+}
+
 void updateParticleSystems(SceneContent& scene, float t, const RenderFrame& frame, int& lightCount) {
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
@@ -65,6 +69,12 @@ void drawParticleSystems(SceneContent& scene, float viewerOpacity, const MeshDra
   if (scene.particleSystems.empty()) return;
   updateDummyWorldMatrices(scene, t);
   for (auto& system : scene.particleSystems) drawParticles(*system, frame.demoTime, viewerOpacity, context);
+}
+
+// The flare step that drawing a particle runs places the light it carries, once per particle.
+void placeParticleLights(const ParticleSystem& system, float now) {
+  for (const Particle& p : system.particles)
+    if (p.alive && p.shape->type == kObjectLight) static_cast<Light&>(*p.shape).placeForTime(now);
 }
 
 }  // namespace
@@ -112,7 +122,7 @@ void leavePassState() {
 
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
                  DrawBuffers& buffers) {
-  if (viewer.opacity < kMinViewerOpacity || frame.width <= 0 || frame.height <= 0) return;
+  if (drawsNothing(viewer, frame)) return;
   loadProjection(viewer, frame);
   loadCamera(viewer, t);
   const MeshDrawContext context{buffers, hasLights, viewer.position, 2 * frame.pixelScale};
@@ -126,4 +136,20 @@ void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, c
   drawParticleSystems(scene, viewer.opacity, context, t, frame);
   for (auto& light : scene.lights) drawFlare(*light, t);
   leavePassState();
+}
+
+void advanceScene(SceneContent& scene, Viewer& viewer, float t, const RenderFrame& frame) {
+  if (drawsNothing(viewer, frame)) return;
+  viewer.computeView(t);
+  for (auto& light : scene.lights) light->resetToBase();
+  if (!scene.particleSystems.empty()) {
+    updateDummyWorldMatrices(scene, t);
+    for (auto& system : scene.particleSystems) system->update(frame.demoTime, frame.frameDelta, sharedRandom());
+  }
+  for (std::uint8_t type : {kObjectMesh, kObjectFurMesh})
+    forEachMeshInDrawOrder(scene, type, [t](Mesh& mesh) { mesh.getWorldMatrix(t); });
+  if (!scene.particleSystems.empty()) updateDummyWorldMatrices(scene, t);
+  for (auto& system : scene.particleSystems) placeParticleLights(*system, frame.demoTime);
+  for (auto& light : scene.lights)
+    if (!light->isParticleShape()) light->placeForTime(t);
 }

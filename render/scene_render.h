@@ -29,6 +29,11 @@ struct RenderFrame {
 // buffers, which the caller keeps from frame to frame.
 void renderScene(SceneContent& scene, Viewer& viewer, bool hasLights, float t, const RenderFrame& frame,
                  DrawBuffers& buffers);
+// What renderScene changes in the scene, in the same order, without OpenGL: the viewer's
+// placing, the lights' resets and flare placings, the particle systems' step and the meshes'
+// world matrices. A frame that is not drawn (a seek) runs this instead, so that the frames
+// after it find the scene exactly as after renderScene; keep the two in step.
+void advanceScene(SceneContent& scene, Viewer& viewer, float t, const RenderFrame& frame);
 
 // Steps of the pass that the driver warm-up (render/warm_up.h) takes as well, so that it meets
 // the state the pass draws with.

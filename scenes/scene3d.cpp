@@ -68,3 +68,5 @@ void Scene3D::prepare() {
 void Scene3D::render(float t, const RenderFrame& frame) {
   renderScene(content, currentViewer(), hasLights(), t, frame, drawBuffers);
 }
+
+void Scene3D::advance(float t, const RenderFrame& frame) { advanceScene(content, currentViewer(), t, frame); }

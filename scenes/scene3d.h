@@ -61,6 +61,8 @@ class Scene3D {
   bool hasLights() const { return !activeLights.empty(); }
   // Draws the scene at time t through the current viewer.
   void render(float t, const RenderFrame& frame);
+  // Changes the scene as render does, drawing nothing (a frame that is not drawn).
+  void advance(float t, const RenderFrame& frame);
 
   SceneContent content;
   std::vector<std::int32_t> activeLights;  // light indices; empty when no light is active

@@ -41,7 +41,8 @@ void animate(Scene& scene, const SceneCall& call) {
   frame.pixelScale = pictureScale(call.frame.viewportHeight);
   frame.demoTime = call.frame.demoTime;
   frame.frameDelta = call.frame.frameDelta;
-  s.render(call.partTime, frame);
+  if (call.frame.draw) s.render(call.partTime, frame);
+  else s.advance(call.partTime, frame);
 }
 
 void executeScript(Scene& scene, const SceneCall& call) {

@@ -89,6 +89,7 @@ int pickBitmap(const char* name, float randomRange, float randomPercentage) {
 void drawBitmap(Scene&, const SceneCall& call) {
   const Arguments& a = call.args;
   const int texture = pickBitmap(a.text("bitmapName"), a.number("randomRange"), a.number("randomPercentage"));
+  if (!call.frame.draw) return;
   drawBitmapTexture(texture, a.number("x"), a.number("y"), a.number("width"), a.number("height"), a.number("opacity"),
                     a.number("mode"));
 }
@@ -122,7 +123,7 @@ void grabBuffer(Scene&, const SceneCall& call) {
 void fadeScreen(Scene&, const SceneCall& call) {
   const Arguments& a = call.args;
   const float opacity = a.number("opacity");
-  if (opacity <= 0) return;
+  if (opacity <= 0 || !call.frame.draw) return;
   setBlendMode(float(a.integer("mode")));
   begin2D();
   glDisable(GL_TEXTURE_2D);
@@ -146,6 +147,7 @@ void setViewportPixels(Scene&, const SceneCall& call) {
 }
 
 void clearBuffers(Scene&, const SceneCall& call) {
+  if (!call.frame.draw) return;
   const int mask = call.args.integer("mask");
   glClearColor(0, 0, 0, 0);
   glClearStencil(0);
@@ -159,6 +161,7 @@ void clearBuffers(Scene&, const SceneCall& call) {
 void drawWindowsFont(Scene& scene, const SceneCall& call) {
   const auto& helper = static_cast<const SceneHelper&>(scene);
   if (helper.fontBase() == -1) reportError("Load font with loadWindowsFont");
+  if (!call.frame.draw) return;
   const Arguments& a = call.args;
   const char* text = a.text("text");
   const float karaoke = a.number("karaoke");

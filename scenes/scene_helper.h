@@ -1,7 +1,9 @@
 // The built-in 2D scene "SceneHelper": clears, fades, viewports, bitmaps, screen grabs and
 // text lines with the karaoke highlight. Each function draws at once in normalized device
 // coordinates (the matrices are identity), sets the state it needs and restores the depth
-// state it changed.
+// state it changed. In a frame that is not drawn (FrameContext::draw) the clears, fades, bitmaps
+// and texts draw nothing, but a bitmap still makes its random pick; viewports and grabs, which
+// draw nothing, run as ever (a grab then copies pixels that nothing shows: app/show_seek.cpp).
 #pragma once
 
 #include <cstdint>

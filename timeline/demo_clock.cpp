@@ -35,9 +35,11 @@ void reset() {
   state.firstUpdate = true;
 }
 
+float demoTimeAt(double elapsedSeconds) { return float(state.latencyMs * 0.001 + elapsedSeconds + state.offset); }
+
 void updateTo(double elapsedSeconds) {
   state.previous = state.time;
-  state.time = float(state.latencyMs * 0.001 + elapsedSeconds + state.offset);
+  state.time = demoTimeAt(elapsedSeconds);
   if (state.firstUpdate) {
     state.previous = state.time - 0.01f;
     state.firstUpdate = false;

@@ -18,6 +18,8 @@ void reset();
 void update();
 // Advances to a given elapsed time instead of the wall clock (the capture program).
 void updateTo(double elapsedSeconds);
+// The demo time updateTo(elapsedSeconds) would give, without advancing.
+float demoTimeAt(double elapsedSeconds);
 
 float demoTime();
 float frameDelta();

@@ -32,8 +32,6 @@ class PartDispatcher {
   // Parses a project from bytes; `fileName` names it in messages.
   void loadProjectBytes(const unsigned char* data, std::size_t size, const char* fileName);
 
-  // Plays from another time than the project's start offset (the capture program's --start).
-  void overrideStartOffset(float seconds) { startOffset_ = seconds; }
   // Runs the parts already over at the start offset once, at their middle.
   void start(const FrameContext& frame);
   // One frame at frame.demoTime; the frame goes on to every call.

@@ -194,6 +194,60 @@ TEST_F(EndToEnd, SegmentedCaptureJoinsIntoOneCapture) {
   EXPECT_TRUE(onlyThese({"Moonshale.vxp", "project.txt", "one", "one.mp4", "parts", "parts.mp4"}));
 }
 
+// Everything a frame takes from the frames before: the rain (its rate animated by a script),
+// the random stone bitmap, and a feedback tunnel whose grab starts before its bitmap shows.
+const char* kHistoryProject =
+    "end 3\n"
+    "part at 0 for 3 priority -128\n"
+    "  SceneHelper.clearBuffers\n"
+    "    mask 7\n"
+    "part at 1.2 for 1.8 priority -80\n"
+    "  SceneHelper.drawBitmap\n"
+    "    bitmapName \"data\\grabbed\"\n    x -1.1\n    y -1.1\n    width 2.2\n    height 2.2\n"
+    "    randomRange 0\n    randomPercentage 0\n    opacity 0.5\n    mode 0\n"
+    "part at 0 for 3 priority -85\n"
+    "  SceneHelper.drawBitmap\n"
+    "    bitmapName \"data\\stone\"\n    x sine 2 0.4 -0.2 0\n    y -0.2\n    width 0.4\n    height 0.4\n"
+    "    randomRange 3\n    randomPercentage 0.6\n    opacity 1\n    mode 0\n"
+    "part at 0 for 3 priority -90\n"
+    "  Scene3DStudio.executeScript\n"
+    "    scene \"kuppel\"\n    environment \"particle raining\"\n    command \"generate\"\n"
+    "    \"parameter 1\" linear 0->150 1->20\n    \"parameter 2\" 0\n    \"parameter 3\" 0\n"
+    "    \"parameter 4\" 0\n    \"parameter 5\" 0\n"
+    "  Scene3DStudio.animate\n"
+    "    scene \"kuppel\"\n    whichCamera 1\n    opacity 1\n    positionX 0\n    positionY 0\n"
+    "    positionZ 0\n    targetX 0\n    targetY 0\n    targetZ 0\n"
+    "part at 1 for 2 priority 20\n"
+    "  SceneHelper.grabBuffer\n"
+    "    name \"data\\grabbed\"\n    left 192\n    top 112\n    width 256\n    height 256\n    useAlpha 1\n";
+
+// A capture started in the middle, or taking chosen frames, writes for each demo time the
+// bytes that a capture drawing every frame from the start writes.
+TEST_F(EndToEnd, StartedCapturesWriteTheFramesOfACaptureFromTheStart) {
+  writeProject(kHistoryProject);
+  const std::string capture = std::string(TAVO_CAPTURE) + " --fps 10 --frames ";
+  ASSERT_EQ(run(capture + "all").exitCode, 0);
+  ASSERT_EQ(run(capture + "mid --start 0.7 --end 0.8").exitCode, 0);
+  ASSERT_EQ(run(capture + "tunnel --start 1.6 --end 1.7").exitCode, 0);
+  ASSERT_EQ(run(capture + "at --at 0.4,1.1,2.5").exitCode, 0);
+  auto bytes = [&](const std::string& frames, int k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", k);
+    std::ifstream in(dir / frames / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* frames;
+    int k, reference;
+  } cases[] = {{"mid", 0, 7}, {"mid", 1, 8}, {"tunnel", 0, 16}, {"tunnel", 1, 17},
+               {"at", 4, 4},  {"at", 11, 11}, {"at", 25, 25}};
+  for (const auto& c : cases) {
+    EXPECT_GT(bytes(c.frames, c.k).size(), 1000u) << c.frames << " " << c.k;
+    EXPECT_TRUE(bytes(c.frames, c.k) == bytes("all", c.reference)) << c.frames << " " << c.k;
+  }
+  EXPECT_NE(bytes("all", 16), bytes("all", 17));
+}
+
 TEST_F(EndToEnd, PlayerEndsByItselfWithExitCodeZero) {
   writeProject(kShortProject);
   const CommandOutcome r = run(TAVO);

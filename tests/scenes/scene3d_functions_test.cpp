@@ -1,5 +1,5 @@
-// The exported 3D functions on a hidden context: camera selection by "animate" and single
-// script commands by "executeScript".
+// The exported 3D functions on a hidden context: camera selection by "animate", single script
+// commands by "executeScript", and "animate" in a frame that is not drawn.
 #include <GL/gl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/gl_window.h"
+#include "core/crt_random.h"
 #include "tests/scenes/scene3d_fixture.h"
 #include "timeline/part_dispatcher.h"
 
@@ -42,6 +43,26 @@ class SceneFunctionsTest : public ::testing::Test {
     const void* args[9] = {"kuppel"};
     for (std::size_t i = 0; i < n.size(); ++i) args[i + 1] = &n[i];
     call("animate", args, time);
+  }
+  // animate of `scene` through its second camera, its root moving, on `frames` frames of
+  // 0.05 s from the shared random source's first value on.
+  void playFrames(const char* scene, int frames, bool draw) {
+    sharedRandom().seed(1);
+    const std::array<float, 8> n{2, 1};
+    const void* args[9] = {scene};
+    for (std::size_t i = 0; i < n.size(); ++i) args[i + 1] = &n[i];
+    FrameContext frame;
+    frame.viewportWidth = 64;
+    frame.viewportHeight = 48;
+    frame.draw = draw;
+    for (int f = 0; f < frames; ++f) {
+      frame.demoTime = 0.05f * float(f);
+      frame.frameDelta = f == 0 ? 0.01f : 0.05f;
+      const float x = 0, y = 10.0f * float(f), z = 5;
+      const void* moveArgs[5] = {scene, "DummySceneRoot", &x, &y, &z};
+      getFunctionByName(&studio, "move")->call(studio, frame, frame.demoTime, moveArgs);
+      getFunctionByName(&studio, "animate")->call(studio, frame, frame.demoTime, args);
+    }
   }
   void execute(const char* environment, const char* command, const std::array<float, 5>& p) {
     const void* args[8] = {"kuppel", environment, command};
@@ -112,6 +133,62 @@ TEST_F(SceneFunctionsTest, ExecuteScriptSetsTheEnvironmentsObjects) {
   EXPECT_EQ(s.script.parseState, kParseWorld);
   EXPECT_EXIT(execute("mesh Kopf", "glow", {1, 0, 0, 0, 0}), ExitedWithCode(255),
               HasSubstr("Unknown mesh command glow 1.000000 0.000000 0.000000 0.000000 0.000000 in kuppel::loadScript(kuppel)"));
+}
+
+void expectSame(const Vector& a, const Vector& b) {
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+}
+
+// A frame that is not drawn leaves the scene as a drawn one does: the particles (a mesh and a
+// light among the shapes), the random draws, the lights' placings, the camera, the world matrices.
+TEST_F(SceneFunctionsTest, AnUndrawnAnimateChangesTheSceneAsADrawnOne) {
+  const char* script =
+      "load3ds data\\test\n"
+      "createparticles 1\n"
+      "particle sparks\n"
+      "lifetime 0.5\n"
+      "lifetimevar 0.2\n"
+      "maximum 20\n"
+      "generate 30\n"
+      "positionvar 50 50 50\n"
+      "addshape kopf\n"
+      "addshape flash\n"
+      "}\n";
+  openSceneArchive({{"data\\fx.vxs", script}});
+  studio.addScene("drawn", "data\\fx.vxs", textures);
+  studio.addScene("undrawn", "data\\fx.vxs", textures);
+  playFrames("drawn", 30, true);
+  const int drawnRandom = sharedRandom().next();
+  playFrames("undrawn", 30, false);
+  EXPECT_EQ(sharedRandom().next(), drawnRandom);
+
+  const SceneContent& a = studio.findScene("drawn").content;
+  const SceneContent& b = studio.findScene("undrawn").content;
+  const ParticleSystem& pa = *a.particleSystems[0];
+  const ParticleSystem& pb = *b.particleSystems[0];
+  EXPECT_GT(pa.liveCount, 5);
+  EXPECT_EQ(pa.liveCount, pb.liveCount);
+  EXPECT_EQ(pa.emitCarry, pb.emitCarry);
+  ASSERT_EQ(pa.particles.size(), pb.particles.size());
+  for (std::size_t i = 0; i < pa.particles.size(); ++i) {
+    const Particle &p = pa.particles[i], &q = pb.particles[i];
+    EXPECT_EQ(p.alive, q.alive) << i;
+    EXPECT_EQ(p.deathTime, q.deathTime) << i;
+    EXPECT_EQ(p.alpha, q.alpha) << i;
+    EXPECT_EQ(p.angle, q.angle) << i;
+    expectSame(p.position, q.position);
+    EXPECT_EQ(p.shape->name, q.shape->name) << i;
+  }
+  for (std::size_t i = 0; i < a.lights.size(); ++i) {
+    expectSame(a.lights[i]->position, b.lights[i]->position);
+    expectSame(a.lights[i]->spotDirection, b.lights[i]->spotDirection);
+  }
+  expectSame(a.viewers[1]->position, b.viewers[1]->position);
+  expectSame(a.viewers[1]->downAxis, b.viewers[1]->downAxis);
+  for (std::size_t i = 0; i < a.meshes.size(); ++i)
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(a.meshes[i]->worldMatrix.m[j], b.meshes[i]->worldMatrix.m[j]) << i;
 }
 
 }  // namespace
