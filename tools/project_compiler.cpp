@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -168,6 +169,11 @@ class Compiler {
     double v = 0;
     if (!parseDouble(w, v) || !std::isfinite(v)) {
       fail("\"" + word + "\" is not a number");
+      return std::nullopt;
+    }
+    // The file stores single floats: a larger number would play as infinity.
+    if (std::fabs(v) > double(std::numeric_limits<float>::max())) {
+      fail("\"" + word + "\" is beyond what the project file holds (a float, up to 3.4e38)");
       return std::nullopt;
     }
     return v;

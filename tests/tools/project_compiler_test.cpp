@@ -28,6 +28,8 @@ TEST(ProjectCompilerTest, ErrorsNameTheFileAndLine) {
   } cases[] = {
       {"missing end", "start 0\n\n", "p.vxps:2: the project needs an \"end\" time"},
       {"bad number", "end 1\nstart 3x\n", "p.vxps:2: \"3x\" is not a number"},
+      {"number beyond a float", "end 1\npart at 0 for 1\n  S.f\n    blend 1e300\n",
+       "p.vxps:4: \"1e300\" is beyond what the project file holds (a float, up to 3.4e38)"},
       {"bad key value", "end 1\npart 0 for 1\n S.f\n  a linear 0->1 1->y\n",
        "p.vxps:4: \"y\" is not a number"},
       {"keys not ascending", "end 1\npart 0 for 1\n S.f\n  a spline 0->1 0.5->2 0.5->3\n",
