@@ -20,8 +20,8 @@ void placeFreeCamera(Scene3D& s, const Arguments& a) {
   if (viewers.empty()) viewers.push_back(std::make_unique<Viewer>());
   s.currentViewerIndex = 0;
   Viewer& v = *viewers[0];
-  v.position = Vector{a.number("positionX"), a.number("positionY"), a.number("positionZ")};
-  v.target = Vector{a.number("targetX"), a.number("targetY"), a.number("targetZ")};
+  v.position = pointArgument(a, "animate", "positionX", "positionY", "positionZ");
+  v.target = pointArgument(a, "animate", "targetX", "targetY", "targetZ");
   v.detachAnimations();
 }
 

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <cmath>
+
 #include "core/report.h"
 #include "scenes/function_table.h"
 #include "scenes/scene_list.h"
@@ -33,4 +35,15 @@ Scene3D& Scene3DStudio::findScene(const char* name) const {
 
 Scene3D& calledScene(Scene& host, const Arguments& args) {
   return static_cast<Scene3DStudio&>(host).findScene(args.text("scene"));
+}
+
+Vector pointArgument(const Arguments& args, const char* call, const char* x, const char* y, const char* z) {
+  float v[3];
+  const char* names[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    v[i] = args.number(names[i]);
+    if (!(std::fabs(v[i]) <= kScriptValueMax))
+      reportError("Scene3DStudio.%s: %s %g lies beyond +-1000000", call, names[i], double(v[i]));
+  }
+  return {v[0], v[1], v[2]};
 }

@@ -34,3 +34,6 @@ class Scene3DStudio : public Scene {
 
 // The hosted scene that a call's "scene" argument names, on the registered host `host`.
 Scene3D& calledScene(Scene& host, const Arguments& args);
+// The point a call gives in three parameters; fatal when one is not finite or lies beyond
+// +-1000000, as a script's values do: `call` names the function in the message.
+Vector pointArgument(const Arguments& args, const char* call, const char* x, const char* y, const char* z);

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/model/model_expect.h"
 #include "tests/scenes/scene3d_fixture.h"
 #include "tools/pose_source.h"
@@ -105,6 +107,20 @@ TEST_F(FigureFunctionsTest, UnknownScenesAndObjectsAreFatal) {
               HasSubstr("DummyFuss not found in kuppel"));
   EXPECT_EXIT(call("animateSequence", {"kuppel", "data\\none.vt4", "data\\leg.va4", &n}), ExitedWithCode(255),
               HasSubstr("Sequence file data\\none.vt4 cannot be opened"));
+  Pak_close();
+}
+
+// Values a figure cannot take: a move beyond the scripts' range or not finite, a limb between a
+// joint and itself.
+TEST_F(FigureFunctionsTest, AbsurdMovesAndLimbsAreFatal) {
+  host({});
+  const float n = 0, far = 1e30f, nan = std::nanf("");
+  EXPECT_EXIT(call("move", {"kuppel", "DummySceneRoot", &n, &far, &n}), ExitedWithCode(255),
+              HasSubstr("Scene3DStudio.move: y 1e+30 lies beyond +-1000000"));
+  EXPECT_EXIT(call("move", {"kuppel", "DummySceneRoot", &nan, &n, &n}), ExitedWithCode(255),
+              HasSubstr("Scene3DStudio.move: x nan lies beyond +-1000000"));
+  EXPECT_EXIT(call("orientate", {"kuppel", "MDBein", "DummyHuefte", "DummyHuefte"}), ExitedWithCode(255),
+              HasSubstr("Scene3DStudio.orientate: MDBein is stretched from DummyHuefte to itself"));
   Pak_close();
 }
 
