@@ -380,20 +380,23 @@ void loadMeshes(const Line& l) {
   l.scene.prepare();
 }
 
-void openLightBlock(const Line& l) {
+// Opens a light or mesh block over the objects the line's pattern matches; none is fatal.
+template <typename T>
+void openMatchingBlock(const Line& l, const std::vector<std::unique_ptr<T>>& objects, std::vector<T*>& matched,
+                       const char* kind, int state) {
   Word pattern = "";
   Values(l).word(pattern);
-  findMatching(l.scene.content.lights, pattern, l.scene.script.lights);
-  if (l.scene.script.lights.empty()) reportError("%s: No matching lights for %s found", l.scene.name(), pattern);
-  l.scene.script.parseState = kParseLightBlock;
+  findMatching(objects, pattern, matched);
+  if (matched.empty()) reportError("%s: No matching %s for %s found", l.scene.name(), kind, pattern);
+  l.scene.script.parseState = state;
+}
+
+void openLightBlock(const Line& l) {
+  openMatchingBlock(l, l.scene.content.lights, l.scene.script.lights, "lights", kParseLightBlock);
 }
 
 void openMeshBlock(const Line& l) {
-  Word pattern = "";
-  Values(l).word(pattern);
-  findMatching(l.scene.content.meshes, pattern, l.scene.script.meshes);
-  if (l.scene.script.meshes.empty()) reportError("%s: No matching meshes for %s found", l.scene.name(), pattern);
-  l.scene.script.parseState = kParseMeshBlock;
+  openMatchingBlock(l, l.scene.content.meshes, l.scene.script.meshes, "meshes", kParseMeshBlock);
 }
 
 // A viewer pattern that matches none is accepted: the fog keywords still apply.
