@@ -40,7 +40,9 @@ float feedbackStart(const PartDispatcher& dispatcher, float t) {
 
 void ShowSeeker::seek(long k) {
   const long target = clock_.firstFrame() + k;
-  const float drawFrom = feedbackStart(demoDispatcher(), DemoClock::demoTimeAt(clock_.elapsed(target)));
+  // Frame after frame (a whole capture) there is nothing to run before the target.
+  const float drawFrom =
+      next_ < target ? feedbackStart(demoDispatcher(), DemoClock::demoTimeAt(clock_.elapsed(target))) : 0;
   for (; next_ < target; ++next_) {
     DemoClock::updateTo(clock_.elapsed(next_));
     const bool draw = DemoClock::demoTime() >= drawFrom;
